@@ -1,6 +1,8 @@
 # The two commands of the README: `make test` and `make demo`.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
+# No "Entering/Leaving directory" lines from the sub-makes of the build.
+MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRIX_WERROR=ON
 
 .PHONY: all deps configure build test demo bench sanitize fuzz clean

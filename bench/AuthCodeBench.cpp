@@ -23,8 +23,8 @@ BENCHMARK(NativeDecode)->Arg(1)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // Goal: under 3 ms.
 void ScriptedDecode(benchmark::State& state) {
-  const std::string cipher = lumbrix::AuthCode::Encode(
-      R"({"code":1,"msg":"ok","data":{"notice":"\u6b22\u8fce","version":"1.0"}})", kKey);
+  const std::string cipher =
+      lumbrix::AuthCode::Encode(R"({"code":1,"msg":"ok","data":{"notice":"\u6b22\u8fce","version":"1.0"}})", kKey);
   for (auto _ : state) benchmark::DoNotOptimize(lumbrix::AuthCode::Decode(cipher, kKey));
 }
 BENCHMARK(ScriptedDecode)->Unit(benchmark::kMicrosecond);

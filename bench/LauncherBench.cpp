@@ -24,8 +24,9 @@ void StartToFirstPaint(benchmark::State& state) {
   long peakKiB = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    t::ChildProcess run(snapshot, {"--out", (dir.Path() / "out").string(), "--ms", "0", "--service",
-                                   "http://127.0.0.1:" + std::to_string(port) + "/"},
+    t::ChildProcess run(snapshot,
+                        {"--out", (dir.Path() / "out").string(), "--ms", "0", "--service",
+                         "http://127.0.0.1:" + std::to_string(port) + "/"},
                         true);
     int status = 0;
     rusage usage{};

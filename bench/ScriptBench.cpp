@@ -5,10 +5,9 @@
 
 namespace {
 
-const char* kAnswer =
-    R"({"code":1,"msg":"ok","data":{"notice":"\u6b22\u8fce\u4f7f\u7528 Lumbrix","version":"1.2",)"
-    R"("update_data":"http://127.0.0.1/download/lumbrix-1.2.zip","software_state":"1",)"
-    R"("static_data":"\u9759\u6001\u6570\u636e"}})";
+const char* kAnswer = R"({"code":1,"msg":"ok","data":{"notice":"\u6b22\u8fce\u4f7f\u7528 Lumbrix","version":"1.2",)"
+                      R"("update_data":"http://127.0.0.1/download/lumbrix-1.2.zip","software_state":"1",)"
+                      R"("static_data":"\u9759\u6001\u6570\u636e"}})";
 
 void EngineWithSupportScript(benchmark::State& state) {
   for (auto _ : state) {
@@ -23,8 +22,8 @@ void ParseAndReadAnswer(benchmark::State& state) {
   lumbrix::JsonDocument doc;
   for (auto _ : state) {
     doc.Parse(kAnswer);
-    for (const char* path : {"code", "data.notice", "data.version", "data.update_data",
-                             "data.software_state", "data.static_data"})
+    for (const char* path :
+         {"code", "data.notice", "data.version", "data.update_data", "data.software_state", "data.static_data"})
       benchmark::DoNotOptimize(doc.GetText(path));
   }
 }

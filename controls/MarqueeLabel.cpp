@@ -21,7 +21,8 @@ win::HFONT linkFont = nullptr;
 
 win::LRESULT BoundWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   auto* self = reinterpret_cast<MarqueeLabel*>(win::GetPropA(window, kInstanceProperty));
-  return self ? self->WindowProc(window, message, wParam, lParam) : win::DefWindowProcA(window, message, wParam, lParam);
+  return self ? self->WindowProc(window, message, wParam, lParam)
+              : win::DefWindowProcA(window, message, wParam, lParam);
 }
 
 win::LRESULT BoundParentProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
@@ -107,7 +108,8 @@ win::LRESULT MarqueeLabel::WindowProc(win::HWND window, win::UINT message, win::
   }
 }
 
-win::LRESULT MarqueeLabel::ParentWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT MarqueeLabel::ParentWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                            win::LPARAM lParam) {
   if (message == win::WM_DESTROY) return ParentOnDestroy(window, message, wParam, lParam);
   return ParentDefaultProc(window, message, wParam, lParam);
 }
@@ -119,7 +121,8 @@ win::LRESULT MarqueeLabel::DefaultProc(win::HWND window, win::UINT message, win:
                     : win::DefWindowProcA(window, message, wParam, lParam);
 }
 
-win::LRESULT MarqueeLabel::ParentDefaultProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT MarqueeLabel::ParentDefaultProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                             win::LPARAM lParam) {
   return parentSavedProc_ ? win::CallWindowProcA(parentSavedProc_, window, message, wParam, lParam)
                           : win::DefWindowProcA(window, message, wParam, lParam);
 }
@@ -129,7 +132,8 @@ win::LRESULT MarqueeLabel::OnDestroy(win::HWND window, win::UINT message, win::W
   return DetachAndForward(window, message, wParam, lParam);
 }
 
-win::LRESULT MarqueeLabel::DetachAndForward(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT MarqueeLabel::DetachAndForward(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                            win::LPARAM lParam) {
   const win::WNDPROC saved = savedProc_;
   Unsubclass();
   return saved ? win::CallWindowProcA(saved, window, message, wParam, lParam)
@@ -146,7 +150,8 @@ win::LRESULT MarqueeLabel::Unsubclass() {
   return 0;
 }
 
-win::LRESULT MarqueeLabel::ParentOnDestroy(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT MarqueeLabel::ParentOnDestroy(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                           win::LPARAM lParam) {
   if (!parentSavedProc_) return win::DefWindowProcA(window, message, wParam, lParam);
   const win::WNDPROC saved = parentSavedProc_;
   win::SetWindowLongPtrA(window, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(saved));
@@ -187,7 +192,8 @@ win::HWND MarqueeLabel::CreateControlWindow(win::DWORD exStyle, const char* clas
                                             win::DWORD style, int x, int y, int width, int height, win::HWND parent,
                                             win::HMENU menu, win::HINSTANCE instance, void* param) {
   if (!instance) instance = win::GetModuleHandleA(nullptr);
-  win::HWND window = win::CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menu, instance, param);
+  win::HWND window =
+      win::CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menu, instance, param);
   if (!window) return nullptr;
   win::SendMessageA(window, win::WM_SETFONT, win::WPARAM(win::GetStockObject(win::DEFAULT_GUI_FONT)), 0);
   return window;
@@ -198,7 +204,8 @@ win::HWND MarqueeLabel::CreateControlWindow(win::DWORD exStyle, const char* clas
 void MarqueeLabel::AddTooltip(const std::string& text, win::RECT rect, bool hasRect) {
   if (!subclassedWindow_) return;
   if (!tooltipWindow_) {
-    tooltipWindow_ = win::CreateWindowExA(0, win::TOOLTIPS_CLASSA, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    tooltipWindow_ =
+        win::CreateWindowExA(0, win::TOOLTIPS_CLASSA, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     win::SetWindowPos(tooltipWindow_, win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOSIZE | win::SWP_NOMOVE);
     win::SendMessageA(tooltipWindow_, win::TTM_SETMAXTIPWIDTH, 0, 1024);
   }
@@ -267,7 +274,8 @@ win::LRESULT MarqueeLabel::OnMouseLeave(win::HWND window, win::UINT message, win
   return result;
 }
 
-win::LRESULT MarqueeLabel::OnLeftButtonDown(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT MarqueeLabel::OnLeftButtonDown(win::HWND window, win::UINT message, win::WPARAM wParam,
+                                            win::LPARAM lParam) {
   const win::LRESULT result = DefaultProc(window, message, wParam, lParam);
   pressed_ = true;
   return result;
@@ -299,7 +307,8 @@ bool MarqueeLabel::Create(win::HWND parent, int x, int y, int width, int height,
   if (win::IsWindow(window_)) return true;
   if (!win::IsWindow(parent)) return false;
   const win::DWORD style = win::WS_CHILD | win::WS_CLIPCHILDREN | win::WS_CLIPSIBLINGS | win::SS_NOTIFY;
-  win::HWND window = CreateControlWindow(0, "Static", "", style, x, y, width, height, parent, nullptr, nullptr, nullptr);
+  win::HWND window =
+      CreateControlWindow(0, "Static", "", style, x, y, width, height, parent, nullptr, nullptr, nullptr);
   if (!window) return false;
   AttachWindow(window, direction, continuous);
   win::ShowWindow(window, win::SW_SHOW);
@@ -476,19 +485,27 @@ void MarqueeLabel::Step() {
   switch (direction_) {
     case Leftward:
       win::OffsetRect(&r, -kStep, 0);
-      if (r.right < m) r = continuous_ ? win::RECT{r.right + kStep, r.top, r.right + kStep + w, r.bottom} : win::RECT{bw, r.top, bw + w, r.bottom};
+      if (r.right < m)
+        r = continuous_ ? win::RECT{r.right + kStep, r.top, r.right + kStep + w, r.bottom}
+                        : win::RECT{bw, r.top, bw + w, r.bottom};
       break;
     case Rightward:
       win::OffsetRect(&r, kStep, 0);
-      if (r.left > bw - m) r = continuous_ ? win::RECT{r.left - kStep - w, r.top, r.left - kStep, r.bottom} : win::RECT{-w, r.top, 0, r.bottom};
+      if (r.left > bw - m)
+        r = continuous_ ? win::RECT{r.left - kStep - w, r.top, r.left - kStep, r.bottom}
+                        : win::RECT{-w, r.top, 0, r.bottom};
       break;
     case Upward:
       win::OffsetRect(&r, 0, -kStep);
-      if (r.bottom < m) r = continuous_ ? win::RECT{r.left, r.bottom + kStep, r.right, r.bottom + kStep + h} : win::RECT{r.left, bh, r.right, bh + h};
+      if (r.bottom < m)
+        r = continuous_ ? win::RECT{r.left, r.bottom + kStep, r.right, r.bottom + kStep + h}
+                        : win::RECT{r.left, bh, r.right, bh + h};
       break;
     case Downward:
       win::OffsetRect(&r, 0, kStep);
-      if (r.top > bh - m) r = continuous_ ? win::RECT{r.left, r.top - kStep - h, r.right, r.top - kStep} : win::RECT{r.left, -h, r.right, 0};
+      if (r.top > bh - m)
+        r = continuous_ ? win::RECT{r.left, r.top - kStep - h, r.right, r.top - kStep}
+                        : win::RECT{r.left, -h, r.right, 0};
       break;
   }
 }

@@ -71,7 +71,8 @@ int MemoryImage::Height() {
 
 void MemoryImage::DrawRect(win::GpGraphics* graphics, float x, float y, float w, float h, float sx, float sy, float sw,
                            float sh, const win::GpImageAttributes* attributes) {
-  win::GdipDrawImageRectRect(graphics, Handle(), x, y, w, h, sx, sy, sw, sh, win::UnitPixel, attributes, nullptr, nullptr);
+  win::GdipDrawImageRectRect(graphics, Handle(), x, y, w, h, sx, sy, sw, sh, win::UnitPixel, attributes, nullptr,
+                             nullptr);
 }
 
 void MemoryImage::DrawToDC(win::HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
@@ -127,7 +128,8 @@ void MemoryImage::DrawMode(win::GpGraphics* graphics, int x, int y, int w, int h
     case Tile: {
       win::GpTexture* texture = nullptr;
       if (win::GdipCreateTexture(Handle(), win::WrapModeTile, &texture) == win::Ok) {
-        win::GdipFillRectangle(graphics, reinterpret_cast<win::GpBrush*>(texture), float(x), float(y), float(w), float(h));
+        win::GdipFillRectangle(graphics, reinterpret_cast<win::GpBrush*>(texture), float(x), float(y), float(w),
+                               float(h));
         win::GdipDeleteBrush(reinterpret_cast<win::GpBrush*>(texture));
       }
       break;

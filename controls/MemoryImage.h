@@ -15,7 +15,16 @@ namespace lumbrix {
 class MemoryImage {
  public:
   // The eight drawing modes.
-  enum Mode : int { Cover = 0, Stretch = 1, Tile = 2, Fit = 3, TopLeft = 4, BottomLeft = 5, TopRight = 6, BottomRight = 7 };
+  enum Mode : int {
+    Cover = 0,
+    Stretch = 1,
+    Tile = 2,
+    Fit = 3,
+    TopLeft = 4,
+    BottomLeft = 5,
+    TopRight = 6,
+    BottomRight = 7
+  };
 
   MemoryImage() = default;
   // Copies share the decoded image; it is freed with the last of them.

@@ -45,7 +45,8 @@ int RunLauncher(LauncherOptions options) {
   MarqueeLabel::ModuleStartup();
 
   auto endProcess = options.endProcess ? options.endProcess : [](int code) { std::exit(code); };
-  MainWindow window(options.settings, [&](MainWindow& created) { ShowServiceInformation(created, *globals, endProcess); });
+  MainWindow window(options.settings,
+                    [&](MainWindow& created) { ShowServiceInformation(created, *globals, endProcess); });
   if (!window.Create()) return 1;
   window.Show();
   if (options.onShown) options.onShown(window);

@@ -10,12 +10,13 @@ namespace lumbrix {
 namespace {
 
 constexpr const char* kClassName = "LumbrixMainWindow";
-constexpr win::DWORD kStyle = win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU | win::WS_MINIMIZEBOX | win::WS_CLIPCHILDREN;
+constexpr win::DWORD kStyle =
+    win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU | win::WS_MINIMIZEBOX | win::WS_CLIPCHILDREN;
 
 win::HFONT GuiFont() { return static_cast<win::HFONT>(win::GetStockObject(win::DEFAULT_GUI_FONT)); }
 
-win::HWND Child(const char* cls, const std::string& text, win::DWORD style, int x, int y, int w, int h, win::HWND parent,
-                ControlId id) {
+win::HWND Child(const char* cls, const std::string& text, win::DWORD style, int x, int y, int w, int h,
+                win::HWND parent, ControlId id) {
   win::HWND control = win::CreateWindowExA(0, cls, text.c_str(), win::WS_CHILD | style, x, y, w, h, parent,
                                            reinterpret_cast<win::HMENU>(win::ULONG_PTR(id)), nullptr, nullptr);
   win::SendMessageA(control, win::WM_SETFONT, win::WPARAM(GuiFont()), 0);
@@ -56,7 +57,8 @@ win::HWND MainWindow::Control(ControlId id) const {
 
 void MainWindow::CreateControls() {
   Child(win::kPictureBoxClass, "", win::WS_VISIBLE, 0, 0, 376, 189, window_, 图片框1);
-  win::HWND tabs = Child(win::WC_TABCONTROLA, "", win::WS_VISIBLE | win::WS_CLIPCHILDREN, 0, 188, 376, 150, window_, 选择夹1);
+  win::HWND tabs =
+      Child(win::WC_TABCONTROLA, "", win::WS_VISIBLE | win::WS_CLIPCHILDREN, 0, 188, 376, 150, window_, 选择夹1);
   std::string caption = win::AnsiText("公告");
   win::TCITEMA item{win::TCIF_TEXT, 0, 0, caption.data(), 0, 0, 0};
   win::SendMessageA(tabs, win::TCM_INSERTITEMA, 0, win::LPARAM(&item));

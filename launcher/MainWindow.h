@@ -12,12 +12,12 @@ namespace lumbrix {
 
 // The controls, by the names the window definition gives them.
 enum ControlId : int {
-  图片框1 = 1001,  // picture box: the banner
-  选择夹1 = 1002,  // tab control
-  标签1 = 1003,    // the announcement, a marquee
+  图片框1 = 1001,     // picture box: the banner
+  选择夹1 = 1002,     // tab control
+  标签1 = 1003,       // the announcement, a marquee
   下载新版本 = 1004,  // the download link
-  静态数据 = 1005,  // the static data
-  状态条1 = 1006,  // status bar
+  静态数据 = 1005,    // the static data
+  状态条1 = 1006,     // status bar
 };
 
 class MainWindow {

@@ -56,7 +56,8 @@ void ShowServiceInformation(MainWindow& window, GlobalObjects& objects, const st
   const std::string own = settings.version;
   if (answer.GetText("data.version") != own) {
     window.SetDownloadAddress(answer.GetText("data.update_data"));
-    window.SetStatusText(1, win::AnsiText("当前版本：") + own + win::AnsiText("  最新版本：") + answer.GetText("data.version"));
+    window.SetStatusText(
+        1, win::AnsiText("当前版本：") + own + win::AnsiText("  最新版本：") + answer.GetText("data.version"));
     win::ShowWindow(window.Control(下载新版本), win::SW_SHOW);
   } else {
     window.SetStatusText(1, win::AnsiText("当前版本：") + own + win::AnsiText("  已是最新版本"));

@@ -39,8 +39,7 @@ std::vector<std::string> SplitAtCommas(std::string_view text) {
 }
 
 void RemoveAll(std::string& text, std::string_view what) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
-    text.erase(at, what.size());
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
 
 }  // namespace
@@ -102,13 +101,9 @@ void JsonDocument::SetNumber(std::string_view key, double number) {
   Evaluate(Dot(key) + "=" + win::FormatNumber(number));
 }
 
-double JsonDocument::GetNumber(std::string_view key) {
-  return win::VariantToNumber(Evaluate(Dot(key)));
-}
+double JsonDocument::GetNumber(std::string_view key) { return win::VariantToNumber(Evaluate(Dot(key))); }
 
-std::string JsonDocument::GetPropertyJson(std::string_view key) {
-  return EvalText("JSON.stringify(" + Dot(key) + ")");
-}
+std::string JsonDocument::GetPropertyJson(std::string_view key) { return EvalText("JSON.stringify(" + Dot(key) + ")"); }
 
 std::string JsonDocument::GetText(std::string_view path, bool asJson) {
   if (asJson) return EvalText("JSON.stringify(" + DotOrBracket(path) + ")");
@@ -129,8 +124,8 @@ int JsonDocument::MemberCount(std::string_view path) {
 
 void JsonDocument::AddMember(std::string_view value, std::string_view path, bool raw) {
   const std::string target = RootOrDot(path);
-  Evaluate("if (Object.prototype.toString.call(" + target + ") != '[object Array]') { " + target +
-           "=new Array();} " + target + ".push(" + Quoted(value, raw) + ")");
+  Evaluate("if (Object.prototype.toString.call(" + target + ") != '[object Array]') { " + target + "=new Array();} " +
+           target + ".push(" + Quoted(value, raw) + ")");
 }
 
 JsonDocument JsonDocument::GetMemberObject(int index, std::string_view path) {
@@ -148,9 +143,7 @@ void JsonDocument::SetMember(int index, std::string_view value, bool raw) {
   Evaluate(root_ + "[" + std::to_string(index) + "]=" + Quoted(value, raw));
 }
 
-void JsonDocument::RemoveMember(int index) {
-  Evaluate(root_ + ".splice(" + std::to_string(index) + ",1)");
-}
+void JsonDocument::RemoveMember(int index) { Evaluate(root_ + ".splice(" + std::to_string(index) + ",1)"); }
 
 void JsonDocument::DeleteProperty(std::string_view key) { Evaluate("delete " + Dot(key)); }
 
@@ -159,17 +152,12 @@ void JsonDocument::Create(int kind) {
   else if (kind == KindArray) Evaluate("var " + root_ + "=new Array()");
 }
 
-void JsonDocument::SetRoot(std::string_view value, bool raw) {
-  Evaluate(root_ + "=" + Quoted(value, raw));
-}
+void JsonDocument::SetRoot(std::string_view value, bool raw) { Evaluate(root_ + "=" + Quoted(value, raw)); }
 
-bool JsonDocument::HasProperty(std::string_view key) {
-  return win::VariantToBool(Evaluate(Dot(key) + " !=null"));
-}
+bool JsonDocument::HasProperty(std::string_view key) { return win::VariantToBool(Evaluate(Dot(key) + " !=null")); }
 
 int JsonDocument::PropertyNames(std::vector<std::string>& names, std::string_view path) {
-  std::string listed =
-      EvalText("var ary=''; for (var key in " + RootOrDot(path) + ") {ary=ary+ key+','; }");
+  std::string listed = EvalText("var ary=''; for (var key in " + RootOrDot(path) + ") {ary=ary+ key+','; }");
   RemoveAll(listed, "toJSONString,");
   RemoveAll(listed, "parseJSON,");
   Evaluate("ary=null");
@@ -183,8 +171,7 @@ JsonKind JsonDocument::TypeOf(std::string_view path) {
   const std::string kind = EvalText("typeof (" + target + ")");
   if (kind == "string") return KindString;
   if (kind == "number") return KindNumber;
-  if (kind == "object")
-    return EvalText("JSON.stringify(" + target + ")").starts_with("[") ? KindArray : KindObject;
+  if (kind == "object") return EvalText("JSON.stringify(" + target + ")").starts_with("[") ? KindArray : KindObject;
   return KindOther;
 }
 
@@ -210,9 +197,7 @@ std::string JsonDocument::DotOrBracket(std::string_view path) const {
   return path.starts_with("[") ? root_ + std::string(path) : Dot(path);
 }
 
-std::string JsonDocument::RootOrDot(std::string_view path) const {
-  return path.empty() ? root_ : Dot(path);
-}
+std::string JsonDocument::RootOrDot(std::string_view path) const { return path.empty() ? root_ : Dot(path); }
 
 std::string JsonDocument::RootOrDotOrBracket(std::string_view path) const {
   return path.empty() ? root_ : DotOrBracket(path);

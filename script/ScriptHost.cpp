@@ -10,9 +10,7 @@ namespace {
 
 win::VARIANT Text(std::string_view ansi) { return win::VARIANT(win::WideFromMultiByte(win::CP_ACP, ansi)); }
 
-std::string AnsiOf(const win::VARIANT& value) {
-  return win::MultiByteFromWide(win::CP_ACP, win::VariantToText(value));
-}
+std::string AnsiOf(const win::VARIANT& value) { return win::MultiByteFromWide(win::CP_ACP, win::VariantToText(value)); }
 
 }  // namespace
 
@@ -52,9 +50,8 @@ void ScriptHost::Reset() { win::AutomationCall(engine_.Get(), u"Reset", {}); }
 
 win::ComPtr<win::IDispatch> ScriptHost::EngineObject() const { return engine_; }
 
-std::string ScriptHost::Run(std::string_view procedure, const OptionalText& a1,
-                            const OptionalText& a2, const OptionalText& a3,
-                            const OptionalText& a4, const OptionalText& a5,
+std::string ScriptHost::Run(std::string_view procedure, const OptionalText& a1, const OptionalText& a2,
+                            const OptionalText& a3, const OptionalText& a4, const OptionalText& a5,
                             const OptionalText& a6) {
   std::vector<win::VARIANT> arguments{Text(procedure)};
   for (const OptionalText* argument : {&a1, &a2, &a3, &a4, &a5, &a6}) {
@@ -92,9 +89,7 @@ std::intptr_t ScriptHost::SitehWnd(std::optional<std::intptr_t> window) {
   return std::intptr_t(win::VariantToNumber(Property(u"SitehWnd")));
 }
 
-void ScriptHost::AddCode(std::string_view script) {
-  win::AutomationCall(engine_.Get(), u"AddCode", {Text(script)});
-}
+void ScriptHost::AddCode(std::string_view script) { win::AutomationCall(engine_.Get(), u"AddCode", {Text(script)}); }
 
 win::VARIANT ScriptHost::Property(std::u16string_view name) const {
   win::VARIANT value;

@@ -32,9 +32,8 @@ class ScriptHost {
   win::ComPtr<win::IDispatch> EngineObject() const;
   // Calls a global function with the leading arguments that were given:
   // passing stops at the first one that was not.
-  std::string Run(std::string_view procedure, const OptionalText& a1 = {},
-                  const OptionalText& a2 = {}, const OptionalText& a3 = {},
-                  const OptionalText& a4 = {}, const OptionalText& a5 = {},
+  std::string Run(std::string_view procedure, const OptionalText& a1 = {}, const OptionalText& a2 = {},
+                  const OptionalText& a3 = {}, const OptionalText& a4 = {}, const OptionalText& a5 = {},
                   const OptionalText& a6 = {});
   // Kind 0 sets "JScript", kind 1 "vbs", other kinds nothing; returns the
   // language as read back.

@@ -99,10 +99,11 @@ bool AppDatabase::Apply(const ApplicationEdit& edit) {
     if (inserted != SQLITE_DONE) return Fail();
   }
 
-  sql = "UPDATE applications SET app_key = COALESCE(?2, app_key), notice = COALESCE(?3, notice),"
-        " version = COALESCE(?4, version), update_data = COALESCE(?5, update_data),"
-        " software_state = COALESCE(?6, software_state), static_data = COALESCE(?7, static_data)"
-        " WHERE id = ?1";
+  sql =
+      "UPDATE applications SET app_key = COALESCE(?2, app_key), notice = COALESCE(?3, notice),"
+      " version = COALESCE(?4, version), update_data = COALESCE(?5, update_data),"
+      " software_state = COALESCE(?6, software_state), static_data = COALESCE(?7, static_data)"
+      " WHERE id = ?1";
   if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return Fail();
   sqlite3_bind_text(statement, 1, edit.id.c_str(), -1, SQLITE_TRANSIENT);
   Bind(statement, 2, edit.key);

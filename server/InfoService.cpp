@@ -35,9 +35,7 @@ std::optional<std::string> PercentDecode(std::string_view text) {
   return out;
 }
 
-ServiceAnswer Plain(int status, std::string message) {
-  return ServiceAnswer{status, std::move(message) + "\n"};
-}
+ServiceAnswer Plain(int status, std::string message) { return ServiceAnswer{status, std::move(message) + "\n"}; }
 
 std::string Member(std::string_view name, std::string_view value) {
   return AsciiJsonString(name) + ":" + AsciiJsonString(value);
@@ -82,9 +80,9 @@ std::string AsciiJsonString(std::string_view utf8) {
 }
 
 std::string SoftwareInfoJson(const Application& a) {
-  return "{\"code\":1,\"msg\":\"ok\",\"data\":{" + Member("notice", a.notice) + "," +
-         Member("version", a.version) + "," + Member("update_data", a.updateData) + "," +
-         Member("software_state", a.softwareState) + "," + Member("static_data", a.staticData) + "}}";
+  return "{\"code\":1,\"msg\":\"ok\",\"data\":{" + Member("notice", a.notice) + "," + Member("version", a.version) +
+         "," + Member("update_data", a.updateData) + "," + Member("software_state", a.softwareState) + "," +
+         Member("static_data", a.staticData) + "}}";
 }
 
 ServiceAnswer AnswerGetInfo(std::string_view formBody,

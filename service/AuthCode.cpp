@@ -28,8 +28,7 @@ std::string ScriptUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c & 0x3FF) << 10) + (text[++i] & 0x3FF);
     }
     if (c < 0x80) {
@@ -112,12 +111,10 @@ std::string ClockKeyVariation() {
 
 }  // namespace
 
-std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc,
-                        std::uint64_t expiresAt) {
+std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc, std::uint64_t expiresAt) {
   const DerivedKeys keys = Derive(win::WideFromMultiByte(win::CP_ACP, key));
-  std::string frame = TenDigits(expiresAt) +
-                      Md5Hex(std::string(plain) + keys.keyb).substr(0, kCheckLength) +
-                      std::string(plain);
+  std::string frame =
+      TenDigits(expiresAt) + Md5Hex(std::string(plain) + keys.keyb).substr(0, kCheckLength) + std::string(plain);
   Rc4(CryptKey(keys, std::u16string(keyc.begin(), keyc.end()))).Apply(frame);
   std::string encoded = Base64Encode(frame);
   std::erase(encoded, '=');

@@ -18,8 +18,7 @@ namespace lumbrix::AuthCode {
 std::string Encode(std::string_view plain, std::string_view key);
 // As Encode, with the frame valid until `expiresAt` (seconds since 1970, UTC;
 // 0 for no expiry) and the given 4-character key variation.
-std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc,
-                        std::uint64_t expiresAt);
+std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc, std::uint64_t expiresAt);
 // Deciphers through the carried script: a new script host per call.
 // Empty when the text does not decipher, fails its check or has expired.
 std::string Decode(std::string_view cipher, std::string_view key);

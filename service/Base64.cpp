@@ -7,15 +7,13 @@
 namespace lumbrix {
 
 namespace {
-constexpr std::string_view kAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::int8_t kNotInAlphabet = -1;
 
 constexpr std::array<std::int8_t, 256> MakeValueTable() {
   std::array<std::int8_t, 256> table{};
   table.fill(kNotInAlphabet);
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-    table[static_cast<unsigned char>(kAlphabet[i])] = std::int8_t(i);
+  for (std::size_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<unsigned char>(kAlphabet[i])] = std::int8_t(i);
   return table;
 }
 constexpr auto kValueOf = MakeValueTable();
@@ -59,7 +57,8 @@ std::string DecodeLeniently(std::basic_string_view<Char> text) {
     if (count == 0 && i + 4 <= n) {
       const std::int8_t a = valueOf(i), b = valueOf(i + 1), c = valueOf(i + 2), d = valueOf(i + 3);
       if ((a | b | c | d) >= 0) {
-        const std::uint32_t group = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | std::uint32_t(d);
+        const std::uint32_t group =
+            std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | std::uint32_t(d);
         o[0] = char(group >> 16);
         o[1] = char(group >> 8);
         o[2] = char(group);

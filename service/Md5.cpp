@@ -7,11 +7,10 @@ namespace lumbrix {
 
 namespace {
 
-constexpr std::uint32_t kShift[64] = {
-    7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-    5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-    4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-    6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+constexpr std::uint32_t kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                      5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                      4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                      6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
 // T[i] = floor(2^32 * |sin(i + 1)|), the sine table of the standard.
 struct SineTable {
@@ -27,8 +26,8 @@ void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
   static const SineTable table;
   std::uint32_t x[16];
   for (int i = 0; i < 16; ++i)
-    x[i] = std::uint32_t(block[i * 4]) | std::uint32_t(block[i * 4 + 1]) << 8 |
-           std::uint32_t(block[i * 4 + 2]) << 16 | std::uint32_t(block[i * 4 + 3]) << 24;
+    x[i] = std::uint32_t(block[i * 4]) | std::uint32_t(block[i * 4 + 1]) << 8 | std::uint32_t(block[i * 4 + 2]) << 16 |
+           std::uint32_t(block[i * 4 + 3]) << 24;
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   // One step: rotate the sum into b; the four words then move one place.
   auto step = [&](std::uint32_t f, int i, int g) {

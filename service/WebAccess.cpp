@@ -80,8 +80,7 @@ std::string QueryRawHeaders(win::HINTERNET request) {
     // A longer block is read whole; no response at all gives an empty one.
     if (win::GetLastError() != win::ERROR_INSUFFICIENT_BUFFER) return {};
     block.assign(length, '\0');
-    if (!win::HttpQueryInfoA(request, win::HTTP_QUERY_RAW_HEADERS_CRLF, block.data(), &length, nullptr))
-      return {};
+    if (!win::HttpQueryInfoA(request, win::HTTP_QUERY_RAW_HEADERS_CRLF, block.data(), &length, nullptr)) return {};
   }
   block.resize(length);
   return block;
@@ -170,9 +169,8 @@ std::string CookiesFromHeaders(std::string_view headerBlock) {
 }
 
 Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<std::string> postText,
-                std::optional<std::string> cookies, std::string* returnedCookies,
-                std::optional<std::string> headers, std::string* returnedHeaders,
-                std::optional<bool> noRedirect, std::optional<Bytes> postBytes,
+                std::optional<std::string> cookies, std::string* returnedCookies, std::optional<std::string> headers,
+                std::string* returnedHeaders, std::optional<bool> noRedirect, std::optional<Bytes> postBytes,
                 std::optional<std::string> proxy) {
   int m = method.value_or(0);
   if (m < 0 || m > 2) m = 0;
@@ -191,16 +189,16 @@ Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<s
     handles.root = win::InternetOpenA(agent.c_str(), win::INTERNET_OPEN_TYPE_PROXY, setting.c_str(), "", 0);
   }
   if (!handles.root) return {};
-  handles.connection = win::InternetConnectA(handles.root, address.host.c_str(), win::INTERNET_PORT(address.port),
-                                             "", "", win::INTERNET_SERVICE_HTTP, 0, 0);
+  handles.connection = win::InternetConnectA(handles.root, address.host.c_str(), win::INTERNET_PORT(address.port), "",
+                                             "", win::INTERNET_SERVICE_HTTP, 0, 0);
   if (!handles.connection) return {};
 
   win::DWORD flags = win::INTERNET_FLAG_RELOAD | win::INTERNET_FLAG_NEED_FILE;
   if (cookies.has_value()) flags |= win::INTERNET_FLAG_NO_COOKIES;
   if (noRedirect.value_or(false)) flags |= win::INTERNET_FLAG_NO_AUTO_REDIRECT;
   flags |= secure ? win::INTERNET_FLAG_SECURE : win::INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
-  handles.request = win::HttpOpenRequestA(handles.connection, kVerbs[m], address.path.c_str(), "HTTP/1.1",
-                                          nullptr, nullptr, flags, 0);
+  handles.request = win::HttpOpenRequestA(handles.connection, kVerbs[m], address.path.c_str(), "HTTP/1.1", nullptr,
+                                          nullptr, flags, 0);
   if (!handles.request) return {};
 
   const std::string block = BuildHeaderBlock(url, extraHeaders, cookies.value_or(""));
@@ -210,8 +208,8 @@ Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<s
     else body = postText.value_or("");
   }
   // The outcome is read from what arrived, not from the send's result.
-  win::HttpSendRequestA(handles.request, block.c_str(), win::DWORD(block.size()),
-                        body.empty() ? nullptr : body.data(), win::DWORD(body.size()));
+  win::HttpSendRequestA(handles.request, block.c_str(), win::DWORD(block.size()), body.empty() ? nullptr : body.data(),
+                        win::DWORD(body.size()));
 
   Bytes result;
   std::uint8_t chunk[kReadChunk];

@@ -19,11 +19,11 @@ inline constexpr std::string_view kDefaultUserAgent = "Mozilla/4.0 (compatible; 
 // all, even empty, switches the platform's cookie store off for the call.
 // `method`: 0 GET, 1 POST, 2 HEAD, anything else GET. `postBytes` takes
 // precedence over `postText`. `proxy` is "host:port", empty for direct.
-Bytes WebAccess(std::string_view url, std::optional<int> method = {},
-                std::optional<std::string> postText = {}, std::optional<std::string> cookies = {},
-                std::string* returnedCookies = nullptr, std::optional<std::string> headers = {},
-                std::string* returnedHeaders = nullptr, std::optional<bool> noRedirect = {},
-                std::optional<Bytes> postBytes = {}, std::optional<std::string> proxy = {});
+Bytes WebAccess(std::string_view url, std::optional<int> method = {}, std::optional<std::string> postText = {},
+                std::optional<std::string> cookies = {}, std::string* returnedCookies = nullptr,
+                std::optional<std::string> headers = {}, std::string* returnedHeaders = nullptr,
+                std::optional<bool> noRedirect = {}, std::optional<Bytes> postBytes = {},
+                std::optional<std::string> proxy = {});
 
 // The text between the first `left` marker and the first `right` marker
 // after it; empty when either is missing. "#引号" in a marker stands for a

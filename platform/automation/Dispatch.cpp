@@ -30,9 +30,7 @@ constexpr Registration kRegistry[] = {
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
   auto lower = [](char16_t c) { return c < 0x80 ? char16_t(std::tolower(int(c))) : c; };
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return lower(x) == lower(y);
-         });
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 HRESULT Record(HRESULT hr, EXCEPINFO&& error) {
@@ -70,8 +68,8 @@ HRESULT AutomationPut(IDispatch* object, std::u16string_view name, const VARIANT
   return Record(object->PutProperty(name, value, &error), std::move(error));
 }
 
-HRESULT AutomationCall(IDispatch* object, std::u16string_view name,
-                       std::span<const VARIANT> arguments, VARIANT* result) {
+HRESULT AutomationCall(IDispatch* object, std::u16string_view name, std::span<const VARIANT> arguments,
+                       VARIANT* result) {
   VARIANT ignored;
   if (result == nullptr) result = &ignored;
   *result = VARIANT();

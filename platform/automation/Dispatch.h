@@ -31,10 +31,9 @@ extern const IID IID_IDispatch;
 
 struct IDispatch : IUnknown {
   virtual HRESULT GetProperty(std::u16string_view name, VARIANT* result, EXCEPINFO* error) = 0;
-  virtual HRESULT PutProperty(std::u16string_view name, const VARIANT& value,
-                              EXCEPINFO* error) = 0;
-  virtual HRESULT CallMethod(std::u16string_view name, std::span<const VARIANT> arguments,
-                             VARIANT* result, EXCEPINFO* error) = 0;
+  virtual HRESULT PutProperty(std::u16string_view name, const VARIANT& value, EXCEPINFO* error) = 0;
+  virtual HRESULT CallMethod(std::u16string_view name, std::span<const VARIANT> arguments, VARIANT* result,
+                             EXCEPINFO* error) = 0;
 
  protected:
   ~IDispatch() = default;
@@ -48,13 +47,11 @@ HRESULT CreateObjectFromProgID(std::u16string_view progId, IDispatch** object);
 // The late-bound calls. A null object fails with E_POINTER.
 HRESULT AutomationGet(IDispatch* object, std::u16string_view name, VARIANT* result);
 HRESULT AutomationPut(IDispatch* object, std::u16string_view name, const VARIANT& value);
-HRESULT AutomationCall(IDispatch* object, std::u16string_view name,
-                       std::span<const VARIANT> arguments, VARIANT* result = nullptr);
-inline HRESULT AutomationCall(IDispatch* object, std::u16string_view name,
-                              std::initializer_list<VARIANT> arguments,
+HRESULT AutomationCall(IDispatch* object, std::u16string_view name, std::span<const VARIANT> arguments,
+                       VARIANT* result = nullptr);
+inline HRESULT AutomationCall(IDispatch* object, std::u16string_view name, std::initializer_list<VARIANT> arguments,
                               VARIANT* result = nullptr) {
-  return AutomationCall(object, name, std::span<const VARIANT>(arguments.begin(), arguments.size()),
-                        result);
+  return AutomationCall(object, name, std::span<const VARIANT>(arguments.begin(), arguments.size()), result);
 }
 
 // The calling thread's last automation error; scode S_OK after a success.

@@ -46,9 +46,16 @@ std::u16string ReadText(duk_context* ctx, duk_idx_t index) {
     const unsigned char b = p[i];
     char32_t cp = b;
     int extra = 0;
-    if (b >= 0xF0) { cp = b & 0x07; extra = 3; }
-    else if (b >= 0xE0) { cp = b & 0x0F; extra = 2; }
-    else if (b >= 0xC0) { cp = b & 0x1F; extra = 1; }
+    if (b >= 0xF0) {
+      cp = b & 0x07;
+      extra = 3;
+    } else if (b >= 0xE0) {
+      cp = b & 0x0F;
+      extra = 2;
+    } else if (b >= 0xC0) {
+      cp = b & 0x1F;
+      extra = 1;
+    }
     ++i;
     for (int k = 0; k < extra && i < length; ++k, ++i) cp = (cp << 6) | (p[i] & 0x3F);
     if (cp >= 0x10000) {
@@ -80,17 +87,15 @@ VARIANT ReadResult(duk_context* ctx) {
     case DUK_TYPE_BOOLEAN: return VARIANT(bool(duk_get_boolean(ctx, -1)));
     case DUK_TYPE_NUMBER: {
       const double d = duk_get_number(ctx, -1);
-      const bool integral = d >= -2147483648.0 && d <= 2147483647.0 && double(std::int32_t(d)) == d &&
-                            !(d == 0 && std::signbit(d));
+      const bool integral =
+          d >= -2147483648.0 && d <= 2147483647.0 && double(std::int32_t(d)) == d && !(d == 0 && std::signbit(d));
       return integral ? VARIANT(std::int32_t(d)) : VARIANT(d);
     }
     case DUK_TYPE_STRING: return VARIANT(ReadText(ctx, -1));
     case DUK_TYPE_OBJECT:
     case DUK_TYPE_BUFFER:
     case DUK_TYPE_POINTER:
-    case DUK_TYPE_LIGHTFUNC:
-      duk_to_string(ctx, -1);
-      return VARIANT(ReadText(ctx, -1));
+    case DUK_TYPE_LIGHTFUNC: duk_to_string(ctx, -1); return VARIANT(ReadText(ctx, -1));
     default: return VARIANT();
   }
 }
@@ -173,8 +178,8 @@ class Engine {
 
   // Runs `work` inside a protected call under the time limit. `work` leaves
   // its result on the stack top.
-  HRESULT Run(std::int32_t timeoutMs, const std::function<void(duk_context*)>& work,
-              VARIANT* result, EXCEPINFO* error) {
+  HRESULT Run(std::int32_t timeoutMs, const std::function<void(duk_context*)>& work, VARIANT* result,
+              EXCEPINFO* error) {
     limits_->timedOut = false;
     limits_->outOfMemory = false;
     limits_->deadlineMs = timeoutMs < 0 ? 0 : GetTickCount64() + std::uint64_t(timeoutMs);
@@ -204,8 +209,7 @@ class Engine {
   }
 
   HRESULT Describe(EXCEPINFO* error) {
-    const HRESULT hr =
-        limits_->timedOut ? E_ABORT : limits_->outOfMemory ? E_OUTOFMEMORY : DISP_E_EXCEPTION;
+    const HRESULT hr = limits_->timedOut ? E_ABORT : limits_->outOfMemory ? E_OUTOFMEMORY : DISP_E_EXCEPTION;
     if (error) {
       error->scode = hr;
       error->source = u"ScriptControl";
@@ -300,18 +304,16 @@ class ScriptControl final : public RefCounted<IDispatch> {
     return S_OK;
   }
 
-  HRESULT CallMethod(std::u16string_view name, std::span<const VARIANT> arguments,
-                     VARIANT* result, EXCEPINFO* error) override {
+  HRESULT CallMethod(std::u16string_view name, std::span<const VARIANT> arguments, VARIANT* result,
+                     EXCEPINFO* error) override {
     if (name == u"Reset") {
       if (!language_.empty()) engine_ = std::make_unique<Engine>();
       return S_OK;
     }
-    const bool known = name == u"AddCode" || name == u"ExecuteStatement" || name == u"Eval" ||
-                       name == u"Run";
+    const bool known = name == u"AddCode" || name == u"ExecuteStatement" || name == u"Eval" || name == u"Run";
     if (!known) return Fail(error, DISP_E_UNKNOWNNAME, u"Unknown method");
     if (arguments.empty()) return Fail(error, DISP_E_BADPARAMCOUNT, u"Argument missing");
-    if (!engine_ || !engine_->Usable())
-      return Fail(error, E_UNEXPECTED, u"The script language has not been set");
+    if (!engine_ || !engine_->Usable()) return Fail(error, E_UNEXPECTED, u"The script language has not been set");
 
     const std::u16string text = VariantToText(arguments[0]);
     if (name == u"Eval") return engine_->Run(timeoutMs_, Evaluate(text), result, error);
@@ -411,6 +413,4 @@ HRESULT CreateScriptControl(IDispatch** object) {
 
 }  // namespace win
 
-extern "C" duk_bool_t lumbrix_duk_exec_timeout_check(void* udata) {
-  return win::TimeoutCheck(udata);
-}
+extern "C" duk_bool_t lumbrix_duk_exec_timeout_check(void* udata) { return win::TimeoutCheck(udata); }

@@ -110,7 +110,8 @@ void Decode(HWND window, PictureState& s) {
 // box pixel averages the picture pixels under it. This spares the
 // full-size colour copy of the frame that drawing it through a graphics
 // would make.
-bool DrawIndexedFrame(GpImage* image, UINT w, UINT h, HBITMAP target, int boxWidth, int boxHeight, double dw, double dh) {
+bool DrawIndexedFrame(GpImage* image, UINT w, UINT h, HBITMAP target, int boxWidth, int boxHeight, double dw,
+                      double dh) {
   PixelFormat format = 0;
   if (GdipGetImagePixelFormat(image, &format) != Ok || format != PixelFormat8bppIndexed) return false;
   INT paletteSize = 0;
@@ -120,7 +121,8 @@ bool DrawIndexedFrame(GpImage* image, UINT w, UINT h, HBITMAP target, int boxWid
   if (GdipGetImagePalette(image, palette, paletteSize) != Ok) return false;
   const GpRect all{0, 0, INT(w), INT(h)};
   BitmapData data{};
-  if (GdipBitmapLockBits(reinterpret_cast<GpBitmap*>(image), &all, ImageLockModeRead, PixelFormat8bppIndexed, &data) != Ok)
+  if (GdipBitmapLockBits(reinterpret_cast<GpBitmap*>(image), &all, ImageLockModeRead, PixelFormat8bppIndexed, &data) !=
+      Ok)
     return false;
   const auto* indices = static_cast<const std::uint8_t*>(data.Scan0);
   ARGB premultiplied[256] = {};
@@ -133,10 +135,12 @@ bool DrawIndexedFrame(GpImage* image, UINT w, UINT h, HBITMAP target, int boxWid
   const gdi::PixelView out = gdi::PixelsOf(target);
   const double ox = (boxWidth - dw) / 2, oy = (boxHeight - dh) / 2, sx = w / dw, sy = h / dh;
   for (int y = 0; y < boxHeight; ++y) {
-    const int y0 = std::clamp(int((y - oy) * sy), 0, int(h) - 1), y1 = std::clamp(int((y + 1 - oy) * sy), y0 + 1, int(h));
+    const int y0 = std::clamp(int((y - oy) * sy), 0, int(h) - 1),
+              y1 = std::clamp(int((y + 1 - oy) * sy), y0 + 1, int(h));
     auto* row = reinterpret_cast<std::uint32_t*>(out.data + std::size_t(y) * out.stride);
     for (int x = 0; x < boxWidth; ++x) {
-      const int x0 = std::clamp(int((x - ox) * sx), 0, int(w) - 1), x1 = std::clamp(int((x + 1 - ox) * sx), x0 + 1, int(w));
+      const int x0 = std::clamp(int((x - ox) * sx), 0, int(w) - 1),
+                x1 = std::clamp(int((x + 1 - ox) * sx), x0 + 1, int(w));
       unsigned a = 0, r = 0, g = 0, b = 0, n = 0;
       for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
@@ -170,7 +174,8 @@ void DrawFrame(HWND window, PictureState& s, std::size_t index) {
   const REAL dw = REAL(w * scale), dh = REAL(h * scale);
   frame.pixels = CreateCompatibleBitmap(nullptr, box.right, box.bottom);
   if (DrawIndexedFrame(s.image, w, h, frame.pixels, box.right, box.bottom, dw, dh)) {
-    if (std::all_of(s.frames.begin(), s.frames.end(), [](const Frame& f) { return f.pixels != nullptr; })) s.ReleaseImage();
+    if (std::all_of(s.frames.begin(), s.frames.end(), [](const Frame& f) { return f.pixels != nullptr; }))
+      s.ReleaseImage();
     return;
   }
   HDC dc = CreateCompatibleDC(nullptr);
@@ -183,7 +188,8 @@ void DrawFrame(HWND window, PictureState& s, std::size_t index) {
   }
   SelectObject(dc, previous);
   DeleteDC(dc);
-  if (std::all_of(s.frames.begin(), s.frames.end(), [](const Frame& f) { return f.pixels != nullptr; })) s.ReleaseImage();
+  if (std::all_of(s.frames.begin(), s.frames.end(), [](const Frame& f) { return f.pixels != nullptr; }))
+    s.ReleaseImage();
 }
 
 void ScheduleNext(HWND window, const PictureState& s) {

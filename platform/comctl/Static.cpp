@@ -64,7 +64,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // Without SS_NOTIFY the pointer goes through to the window below.
       return (GetWindowLongPtrA(window, GWL_STYLE) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONUP:
-      SendMessageA(GetParent(window), WM_COMMAND, WPARAM(MAKELPARAM(GetDlgCtrlID(window), STN_CLICKED)), LPARAM(window));
+      SendMessageA(GetParent(window), WM_COMMAND, WPARAM(MAKELPARAM(GetDlgCtrlID(window), STN_CLICKED)),
+                   LPARAM(window));
       return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }

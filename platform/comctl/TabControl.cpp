@@ -74,8 +74,9 @@ LRESULT Insert(HWND window, int index, const TCITEMA* item) {
   if (item->mask & TCIF_PARAM) added.param = item->lParam;
   if (added.param == 0) {
     const RECT page = PageRect(window);
-    added.page = CreateWindowExA(0, kTabPageClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, page.left, page.top,
-                                 page.right - page.left, page.bottom - page.top, window, nullptr, nullptr, nullptr);
+    added.page =
+        CreateWindowExA(0, kTabPageClass, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, page.left, page.top,
+                        page.right - page.left, page.bottom - page.top, window, nullptr, nullptr, nullptr);
     added.param = reinterpret_cast<LPARAM>(added.page);
   }
   index = std::clamp(index, 0, int(s->items.size()));

@@ -78,9 +78,11 @@ void Show(HWND tip) {
   HDC dc = GetDC(tip);
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   RECT r{0, 0, s->maxWidth > 0 ? s->maxWidth : 1000, 0};
-  DrawTextA(dc, s->pending->text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  DrawTextA(dc, s->pending->text.c_str(), -1, &r,
+            DT_CALCRECT | DT_NOPREFIX | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
   ReleaseDC(tip, dc);
-  SetWindowPos(tip, HWND_TOPMOST, s->pointer.x, s->pointer.y + 20, r.right + 8, r.bottom + 6, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(tip, HWND_TOPMOST, s->pointer.x, s->pointer.y + 20, r.right + 8, r.bottom + 6,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(tip, nullptr, TRUE);
 }
 

@@ -24,8 +24,9 @@ void SetOpaque(HBITMAP bitmap) {
 
 void Frame(HDC dc, const RECT& r, int width, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
-  for (const RECT& edge : {RECT{r.left, r.top, r.right, r.top + width}, RECT{r.left, r.bottom - width, r.right, r.bottom},
-                           RECT{r.left, r.top, r.left + width, r.bottom}, RECT{r.right - width, r.top, r.right, r.bottom}})
+  for (const RECT& edge :
+       {RECT{r.left, r.top, r.right, r.top + width}, RECT{r.left, r.bottom - width, r.right, r.bottom},
+        RECT{r.left, r.top, r.left + width, r.bottom}, RECT{r.right - width, r.top, r.right, r.bottom}})
     FillRect(dc, &edge, brush);
   DeleteObject(brush);
 }
@@ -38,8 +39,8 @@ void DrawClientTree(HDC dc, const user::Window& window, POINT origin, RECT clip)
   if (!IntersectRect(&visible, &client, &clip)) return;
   HDC source = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(source, window.surface);
-  BitBlt(dc, visible.left - origin.x, visible.top - origin.y, visible.right - visible.left, visible.bottom - visible.top,
-         source, visible.left - client.left, visible.top - client.top, SRCCOPY);
+  BitBlt(dc, visible.left - origin.x, visible.top - origin.y, visible.right - visible.left,
+         visible.bottom - visible.top, source, visible.left - client.left, visible.top - client.top, SRCCOPY);
   SelectObject(source, previous);
   DeleteDC(source);
   // Children bottom first, so the top of the z-order is drawn last.
@@ -52,7 +53,8 @@ void DrawClientTree(HDC dc, const user::Window& window, POINT origin, RECT clip)
     if (!IntersectRect(&shown, &outer, &visible)) continue;
     const RECT frame = user::FrameOf(child->style, child->exStyle, true);
     if (frame.left > 0) {
-      HRGN limit = CreateRectRgn(visible.left - origin.x, visible.top - origin.y, visible.right - origin.x, visible.bottom - origin.y);
+      HRGN limit = CreateRectRgn(visible.left - origin.x, visible.top - origin.y, visible.right - origin.x,
+                                 visible.bottom - origin.y);
       SelectClipRgn(dc, limit);
       RECT local = outer;
       OffsetRect(&local, -origin.x, -origin.y);

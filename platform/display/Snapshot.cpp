@@ -71,8 +71,8 @@ void RegisterTreeDescriber(const std::string& className, std::function<std::stri
 }
 
 std::string WindowTreeJson() {
-  std::string out = "{\"screen\":[" + std::to_string(user::ScreenSize().cx) + "," + std::to_string(user::ScreenSize().cy) +
-                    "],\"windows\":[";
+  std::string out = "{\"screen\":[" + std::to_string(user::ScreenSize().cx) + "," +
+                    std::to_string(user::ScreenSize().cy) + "],\"windows\":[";
   const std::vector<HWND> order = user::TopLevelWindows();
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i) out += ",";

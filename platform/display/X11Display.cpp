@@ -80,8 +80,8 @@ Shown Create(X11& x, const user::Window& w) {
   s.layered = (w.exStyle & WS_EX_LAYERED) && x.haveArgb;
   XSetWindowAttributes attributes{};
   unsigned long mask = CWEventMask | CWBackPixel | CWBorderPixel;
-  attributes.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | LeaveWindowMask |
-                          StructureNotifyMask;
+  attributes.event_mask =
+      ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | StructureNotifyMask;
   attributes.background_pixel = 0;
   attributes.border_pixel = 0;
   // Windows without a caption (tooltips, pop-ups, layered windows) are
@@ -99,7 +99,8 @@ Shown Create(X11& x, const user::Window& w) {
     attributes.colormap = x.argbColormap;
     mask |= CWColormap;
   }
-  const int width = std::max<LONG>(1, w.rect.right - w.rect.left), height = std::max<LONG>(1, w.rect.bottom - w.rect.top);
+  const int width = std::max<LONG>(1, w.rect.right - w.rect.left),
+            height = std::max<LONG>(1, w.rect.bottom - w.rect.top);
   s.window = XCreateWindow(x.display, RootWindow(x.display, x.screen), w.rect.left, w.rect.top, unsigned(width),
                            unsigned(height), 0, depth, InputOutput, visual, mask, &attributes);
   XSetWMProtocols(x.display, s.window, &x.deleteWindow, 1);
@@ -161,7 +162,8 @@ void Flush() {
     if (it == x.shown.end()) it = x.shown.emplace(hwnd, Create(x, *w)).first;
     Shown& s = it->second;
     if (!(s.rect == w->rect)) {
-      XMoveResizeWindow(x.display, s.window, w->rect.left, w->rect.top, unsigned(std::max<LONG>(1, w->rect.right - w->rect.left)),
+      XMoveResizeWindow(x.display, s.window, w->rect.left, w->rect.top,
+                        unsigned(std::max<LONG>(1, w->rect.right - w->rect.left)),
                         unsigned(std::max<LONG>(1, w->rect.bottom - w->rect.top)));
       s.rect = w->rect;
     }
@@ -186,7 +188,7 @@ void Handle(X11& x, XEvent& e) {
       break;
     case ButtonPress:
     case ButtonRelease: {
-      const auto button = e.xbutton.button == Button1 ? user::MouseButton::Left
+      const auto button = e.xbutton.button == Button1   ? user::MouseButton::Left
                           : e.xbutton.button == Button3 ? user::MouseButton::Right
                                                         : user::MouseButton::NoButton;
       if (button != user::MouseButton::NoButton)

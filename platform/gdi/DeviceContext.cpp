@@ -10,7 +10,6 @@ using namespace gdi;
 
 namespace {
 
-
 std::shared_ptr<DC> NewDC(DCKind kind) {
   auto dc = std::make_shared<DC>();
   dc->dcKind = kind;
@@ -100,7 +99,8 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     case Kind::Brush: return std::exchange(dc->brush, static_cast<HBRUSH>(object));
     case Kind::Pen: return std::exchange(dc->pen, static_cast<HPEN>(object));
     case Kind::Font: return std::exchange(dc->font, static_cast<HFONT>(object));
-    case Kind::Region: return reinterpret_cast<HGDIOBJ>(std::intptr_t(SelectClipRgn(handle, static_cast<HRGN>(object))));
+    case Kind::Region:
+      return reinterpret_cast<HGDIOBJ>(std::intptr_t(SelectClipRgn(handle, static_cast<HRGN>(object))));
     case Kind::DC: return nullptr;
   }
   return nullptr;
@@ -176,9 +176,7 @@ int ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode) {
     case RGN_OR: cairo_region_union(result, region->region); break;
     case RGN_XOR: cairo_region_xor(result, region->region); break;
     case RGN_DIFF: cairo_region_subtract(result, region->region); break;
-    default:
-      cairo_region_destroy(result);
-      return ERROR;
+    default: cairo_region_destroy(result); return ERROR;
   }
   ClearClip(*dc);
   dc->clip = result;

@@ -61,11 +61,10 @@ BOOL Transfer(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int 
   const bool same = &from == p.dstBits.get();
   // Reading and writing one bitmap: read from a copy of the source rows.
   std::vector<std::uint32_t> copy;
-  if (same) copy.assign(reinterpret_cast<std::uint32_t*>(from.data),
-                        reinterpret_cast<std::uint32_t*>(from.data) + std::size_t(from.stride / 4) * from.height);
-  auto sourceRow = [&](int row) {
-    return same ? copy.data() + std::size_t(row) * (from.stride / 4) : from.Row(row);
-  };
+  if (same)
+    copy.assign(reinterpret_cast<std::uint32_t*>(from.data),
+                reinterpret_cast<std::uint32_t*>(from.data) + std::size_t(from.stride / 4) * from.height);
+  auto sourceRow = [&](int row) { return same ? copy.data() + std::size_t(row) * (from.stride / 4) : from.Row(row); };
   const int x0 = std::min(x, x + w), y0 = std::min(y, y + h);
   const RECT area{x0, y0, x0 + std::abs(w), y0 + std::abs(h)};
   ForEachDrawable(*p.dst, *p.dstBits, area, [&](const RECT& r) {
@@ -141,12 +140,13 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   switch (rop & ~(CAPTUREBLT | NOMIRRORBITMAP)) {
-    case SRCCOPY: return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d = s; });
-    case SRCAND: return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d &= s; });
-    case SRCPAINT: return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d |= s; });
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
+    case SRCCOPY:
+      return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d = s; });
+    case SRCAND:
+      return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d &= s; });
+    case SRCPAINT:
+      return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d |= s; });
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
   }
 }
 
@@ -225,7 +225,8 @@ BOOL PtInRect(const RECT* r, POINT p) {
 }
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b) {
   if (!out || !a || !b) return FALSE;
-  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+         std::min(a->bottom, b->bottom)};
   if (IsRectEmpty(&r)) {
     SetRectEmpty(out);
     return FALSE;

@@ -103,8 +103,6 @@ constexpr std::uint32_t PixelOf(COLORREF c, std::uint8_t alpha = 0) {
   return std::uint32_t(alpha) << 24 | std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 |
          GetBValue(c);
 }
-constexpr COLORREF ColorOf(std::uint32_t pixel) {
-  return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel));
-}
+constexpr COLORREF ColorOf(std::uint32_t pixel) { return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel)); }
 
 }  // namespace win::gdi

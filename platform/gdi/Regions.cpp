@@ -29,9 +29,7 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     case RGN_OR: cairo_region_union(result, b->region); break;
     case RGN_XOR: cairo_region_xor(result, b->region); break;
     case RGN_DIFF: cairo_region_subtract(result, b->region); break;
-    default:
-      cairo_region_destroy(result);
-      return ERROR;
+    default: cairo_region_destroy(result); return ERROR;
   }
   cairo_region_destroy(out->region);
   out->region = result;

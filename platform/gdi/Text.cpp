@@ -24,9 +24,9 @@ constexpr std::size_t kCachedLayouts = 32;
 
 struct LaidOutText {
   std::string key;
-  int width = 0;      // logical size
+  int width = 0;  // logical size
   int height = 0;
-  int offsetX = 0;    // where the logical box starts inside the wrap width
+  int offsetX = 0;                     // where the logical box starts inside the wrap width
   std::vector<std::uint8_t> coverage;  // width * height
 };
 
@@ -103,7 +103,8 @@ class TextEngine {
   PangoFontDescription* Describe(const LOGFONTA& f) const {
     PangoFontDescription* description = pango_font_description_new();
     const std::string face = Utf8FromAnsi(std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)));
-    pango_font_description_set_family(description, face.empty() ? kFallbackFamily : (face + "," + kFallbackFamily).c_str());
+    pango_font_description_set_family(description,
+                                      face.empty() ? kFallbackFamily : (face + "," + kFallbackFamily).c_str());
     // A negative height is the character height, a positive one the cell.
     const double pixels = f.lfHeight < 0 ? -f.lfHeight : f.lfHeight > 0 ? f.lfHeight * 0.8 : 12;
     pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
@@ -243,7 +244,8 @@ int DrawTextA(HDC handle, LPCSTR text, int length, RECT* rect, UINT format) {
     if (dc->bkMode == OPAQUE) {
       const std::uint32_t pixel = PixelOf(dc->bkColor);
       for (int py = std::max(clip.top, y); py < std::min(clip.bottom, y + laid.height); ++py)
-        for (int px = std::max(clip.left, x); px < std::min(clip.right, x + laid.width); ++px) target->Row(py)[px] = pixel;
+        for (int px = std::max(clip.left, x); px < std::min(clip.right, x + laid.width); ++px)
+          target->Row(py)[px] = pixel;
     }
     if (!laid.coverage.empty()) Blend(*target, laid, x, y, clip, dc->textColor);
   }

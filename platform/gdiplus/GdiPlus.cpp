@@ -243,7 +243,8 @@ GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap) {
   return GdipCreateBitmapFromStream(stream, bitmap);
 }
 
-GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder, const EncoderParameters* parameters) {
+GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder,
+                               const EncoderParameters* parameters) {
   if (stream == nullptr || image == nullptr || encoder == nullptr) return InvalidParameter;
   BindStream bound(stream);
   return lib::GdipSaveImageToDelegate_linux(image, GetBytes, PutBytes, Seek, Close, Size, encoder, parameters);
@@ -311,9 +312,15 @@ GpStatus GdipDisposeImage(GpImage* image) { return lib::GdipDisposeImage(image);
 GpStatus GdipCloneImage(GpImage* image, GpImage** clone) { return lib::GdipCloneImage(image, clone); }
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width) { return lib::GdipGetImageWidth(image, width); }
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height) { return lib::GdipGetImageHeight(image, height); }
-GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format) { return lib::GdipGetImagePixelFormat(image, format); }
-GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) { return lib::GdipBitmapGetPixel(bitmap, x, y, color); }
-GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) { return lib::GdipBitmapSetPixel(bitmap, x, y, color); }
+GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format) {
+  return lib::GdipGetImagePixelFormat(image, format);
+}
+GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
+  return lib::GdipBitmapGetPixel(bitmap, x, y, color);
+}
+GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
+  return lib::GdipBitmapSetPixel(bitmap, x, y, color);
+}
 GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format, BitmapData* data) {
   if (data == nullptr) return InvalidParameter;
   LockedBits locked;
@@ -343,7 +350,9 @@ GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimension, UINT* cou
 GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimension, UINT index) {
   return lib::GdipImageSelectActiveFrame(image, dimension, index);
 }
-GpStatus GdipGetPropertyItemSize(GpImage* image, PROPID id, UINT* size) { return lib::GdipGetPropertyItemSize(image, id, size); }
+GpStatus GdipGetPropertyItemSize(GpImage* image, PROPID id, UINT* size) {
+  return lib::GdipGetPropertyItemSize(image, id, size);
+}
 GpStatus GdipGetPropertyItem(GpImage* image, PROPID id, UINT size, PropertyItem* item) {
   return lib::GdipGetPropertyItem(image, id, size, item);
 }

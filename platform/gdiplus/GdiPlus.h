@@ -42,9 +42,26 @@ enum GpStatus : int {
 };
 
 enum GpUnit : int { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2 };
-enum GpWrapMode : int { WrapModeTile = 0, WrapModeTileFlipX = 1, WrapModeTileFlipY = 2, WrapModeTileFlipXY = 3, WrapModeClamp = 4 };
-enum CombineMode : int { CombineModeReplace = 0, CombineModeIntersect = 1, CombineModeUnion = 2, CombineModeXor = 3, CombineModeExclude = 4, CombineModeComplement = 5 };
-enum InterpolationMode : int { InterpolationModeDefault = 0, InterpolationModeNearestNeighbor = 5, InterpolationModeHighQualityBicubic = 7 };
+enum GpWrapMode : int {
+  WrapModeTile = 0,
+  WrapModeTileFlipX = 1,
+  WrapModeTileFlipY = 2,
+  WrapModeTileFlipXY = 3,
+  WrapModeClamp = 4
+};
+enum CombineMode : int {
+  CombineModeReplace = 0,
+  CombineModeIntersect = 1,
+  CombineModeUnion = 2,
+  CombineModeXor = 3,
+  CombineModeExclude = 4,
+  CombineModeComplement = 5
+};
+enum InterpolationMode : int {
+  InterpolationModeDefault = 0,
+  InterpolationModeNearestNeighbor = 5,
+  InterpolationModeHighQualityBicubic = 7
+};
 enum ImageLockMode : UINT { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
 
 inline constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
@@ -117,11 +134,13 @@ GpStatus GdipResetClip(GpGraphics* graphics);
 GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
 GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap);
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image);
-GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder, const EncoderParameters* parameters);
+GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder,
+                               const EncoderParameters* parameters);
 GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP bitmap, void* palette, GpBitmap** out);
 GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* out, ARGB background);
 GpStatus GdipCreateBitmapFromGdiDib(const BITMAPINFO* info, void* bits, GpBitmap** out);
-GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0, GpBitmap** bitmap);
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                   GpBitmap** bitmap);
 GpStatus GdipDisposeImage(GpImage* image);
 GpStatus GdipCloneImage(GpImage* image, GpImage** clone);
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width);

@@ -60,9 +60,7 @@ class CurlProcess {
     curl_share_setopt(share_, CURLSHOPT_USERDATA, &cookieMutex_);
   }
 
-  static void Lock(CURL*, curl_lock_data, curl_lock_access, void* mutex) {
-    static_cast<std::mutex*>(mutex)->lock();
-  }
+  static void Lock(CURL*, curl_lock_data, curl_lock_access, void* mutex) { static_cast<std::mutex*>(mutex)->lock(); }
   static void Unlock(CURL*, curl_lock_data, void* mutex) { static_cast<std::mutex*>(mutex)->unlock(); }
 
   static std::string SystemBundle() {
@@ -94,7 +92,7 @@ enum class Kind { Root, Connection, Request };
 struct Response {
   bool arrived = false;  // a status line was read
   long status = 0;
-  std::string headers;   // status line and header lines of the final response, CRLF each
+  std::string headers;  // status line and header lines of the final response, CRLF each
   std::string body;
   std::size_t readPosition = 0;
 };
@@ -216,8 +214,7 @@ struct Exchange {
 
 // Performs one hop; fills `response` with what arrived.
 CURLcode PerformHop(const InternetObject& request, const Exchange& exchange,
-                    const std::vector<std::string>& headerLines, Response& response,
-                    std::string& redirectTo) {
+                    const std::vector<std::string>& headerLines, Response& response, std::string& redirectTo) {
   const InternetObject& root = *request.parent->parent;
   auto& process = CurlProcess::Get();
   CurlEasy easy;
@@ -320,8 +317,8 @@ HINTERNET InternetOpenA(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR, DW
   return Handles().Add(std::move(root));
 }
 
-HINTERNET InternetConnectA(HINTERNET internet, LPCSTR serverName, INTERNET_PORT port, LPCSTR,
-                           LPCSTR, DWORD service, DWORD, DWORD_PTR) {
+HINTERNET InternetConnectA(HINTERNET internet, LPCSTR serverName, INTERNET_PORT port, LPCSTR, LPCSTR, DWORD service,
+                           DWORD, DWORD_PTR) {
   auto root = Find(internet, Kind::Root);
   if (!root) return nullptr;
   if (service != INTERNET_SERVICE_HTTP || serverName == nullptr || *serverName == '\0') {
@@ -338,8 +335,8 @@ HINTERNET InternetConnectA(HINTERNET internet, LPCSTR serverName, INTERNET_PORT 
   return Handles().Add(std::move(connection));
 }
 
-HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR,
-                           LPCSTR, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR) {
+HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR, LPCSTR, LPCSTR* acceptTypes,
+                           DWORD flags, DWORD_PTR) {
   auto parent = Find(connection, Kind::Connection);
   if (!parent) return nullptr;
   auto request = std::make_shared<InternetObject>();
@@ -356,23 +353,22 @@ HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName,
   return Handles().Add(std::move(request));
 }
 
-BOOL HttpSendRequestA(HINTERNET handle, LPCSTR headers, DWORD headersLength, LPVOID optional,
-                      DWORD optionalLength) {
+BOOL HttpSendRequestA(HINTERNET handle, LPCSTR headers, DWORD headersLength, LPVOID optional, DWORD optionalLength) {
   auto request = Find(handle, Kind::Request);
   if (!request) return FALSE;
   const InternetObject& connection = *request->parent;
   const bool secure = request->flags & INTERNET_FLAG_SECURE;
   INTERNET_PORT port = connection.port;
-  if (port == INTERNET_INVALID_PORT_NUMBER)
-    port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+  if (port == INTERNET_INVALID_PORT_NUMBER) port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
 
   std::string_view block;
-  if (headers) block = headersLength == DWORD(-1) ? std::string_view(headers) : std::string_view(headers, headersLength);
+  if (headers)
+    block = headersLength == DWORD(-1) ? std::string_view(headers) : std::string_view(headers, headersLength);
   const std::vector<std::string> headerLines = SplitHeaderBlock(block);
 
   Exchange exchange;
-  exchange.url = std::string(secure ? "https://" : "http://") + connection.host + ":" +
-                 std::to_string(port) + request->path;
+  exchange.url =
+      std::string(secure ? "https://" : "http://") + connection.host + ":" + std::to_string(port) + request->path;
   exchange.verb = request->verb;
   if (optional && optionalLength > 0) {
     exchange.body.assign(static_cast<const char*>(optional), optionalLength);
@@ -388,11 +384,9 @@ BOOL HttpSendRequestA(HINTERNET handle, LPCSTR headers, DWORD headersLength, LPV
       return FALSE;
     }
     const long status = request->response.status;
-    if (!IsRedirect(status) || redirectTo.empty() || (request->flags & INTERNET_FLAG_NO_AUTO_REDIRECT))
-      break;
+    if (!IsRedirect(status) || redirectTo.empty() || (request->flags & INTERNET_FLAG_NO_AUTO_REDIRECT)) break;
     const bool toHttps = redirectTo.starts_with("https://");
-    if (!exchange.url.starts_with("https://") && toHttps &&
-        (request->flags & INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS))
+    if (!exchange.url.starts_with("https://") && toHttps && (request->flags & INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS))
       break;  // an HTTP request does not follow its redirect to HTTPS
     if (hop + 1 >= kMaxRedirects) break;
     exchange.url = redirectTo;

@@ -40,9 +40,7 @@ const MonotonicClock& CurrentClock();
 // Installs a virtual clock for the life of a scope.
 class ScopedVirtualClock {
  public:
-  explicit ScopedVirtualClock(std::uint64_t startMs = 1000) : clock_(startMs) {
-    InstallClock(&clock_);
-  }
+  explicit ScopedVirtualClock(std::uint64_t startMs = 1000) : clock_(startMs) { InstallClock(&clock_); }
   ~ScopedVirtualClock() { InstallClock(nullptr); }
   ScopedVirtualClock(const ScopedVirtualClock&) = delete;
   ScopedVirtualClock& operator=(const ScopedVirtualClock&) = delete;

@@ -2,10 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <optional>
 
 namespace win {
@@ -26,8 +26,7 @@ std::optional<UINT> Resolve(UINT codePage) {
 // One pair of iconv descriptors per thread, opened on first use.
 class GbkConverter {
  public:
-  GbkConverter()
-      : toWide_(iconv_open("UTF-16LE", "CP936")), toNarrow_(iconv_open("CP936", "UTF-16LE")) {}
+  GbkConverter() : toWide_(iconv_open("UTF-16LE", "CP936")), toNarrow_(iconv_open("CP936", "UTF-16LE")) {}
   ~GbkConverter() {
     if (toWide_ != kInvalid) iconv_close(toWide_);
     if (toNarrow_ != kInvalid) iconv_close(toNarrow_);
@@ -121,9 +120,19 @@ std::u16string DecodeUtf8(std::string_view in, bool& invalid) {
     int length = 0;
     char32_t cp = 0;
     char32_t minimum = 0;
-    if (b >= 0xC2 && b <= 0xDF) { length = 2; cp = b & 0x1F; minimum = 0x80; }
-    else if (b >= 0xE0 && b <= 0xEF) { length = 3; cp = b & 0x0F; minimum = 0x800; }
-    else if (b >= 0xF0 && b <= 0xF4) { length = 4; cp = b & 0x07; minimum = 0x10000; }
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+      cp = b & 0x1F;
+      minimum = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      cp = b & 0x0F;
+      minimum = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      cp = b & 0x07;
+      minimum = 0x10000;
+    }
     bool ok = length > 0 && i + length <= n;
     for (int k = 1; ok && k < length; ++k) {
       if ((p[i + k] & 0xC0) != 0x80) ok = false;
@@ -225,11 +234,12 @@ int DeliverWidened(std::basic_string_view<From> in, To* target, int targetLength
 
 UINT GetACP() { return CP_GBK; }
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
-                        LPWSTR target, int targetLength) {
+BOOL IsDBCSLeadByte(BYTE byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR target, int targetLength) {
   const auto resolved = Resolve(codePage);
-  if (!resolved || source == nullptr || sourceLength == 0 || sourceLength < -1 ||
-      targetLength < 0 || (targetLength > 0 && target == nullptr)) {
+  if (!resolved || source == nullptr || sourceLength == 0 || sourceLength < -1 || targetLength < 0 ||
+      (targetLength > 0 && target == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -255,14 +265,12 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLen
   return Deliver(converted, target, targetLength);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength,
-                        LPSTR target, int targetLength, LPCSTR defaultChar,
-                        BOOL* usedDefaultChar) {
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR target, int targetLength,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar) {
   const auto resolved = Resolve(codePage);
   const bool utf8 = resolved == CP_UTF8;
-  if (!resolved || source == nullptr || sourceLength == 0 || sourceLength < -1 ||
-      targetLength < 0 || (targetLength > 0 && target == nullptr) ||
-      (utf8 && (defaultChar != nullptr || usedDefaultChar != nullptr))) {
+  if (!resolved || source == nullptr || sourceLength == 0 || sourceLength < -1 || targetLength < 0 ||
+      (targetLength > 0 && target == nullptr) || (utf8 && (defaultChar != nullptr || usedDefaultChar != nullptr))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -307,18 +315,14 @@ std::u16string WideFromMultiByte(UINT codePage, std::string_view text) {
 std::string MultiByteFromWide(UINT codePage, std::u16string_view text) {
   if (text.empty()) return {};
   std::string out(text.size() * 3, '\0');
-  const int n = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out.data(),
-                                    int(out.size()), nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out.data(), int(out.size()), nullptr, nullptr);
   out.resize(size_t(n));
   return out;
 }
 
-std::string AnsiText(std::string_view utf8) {
-  return MultiByteFromWide(CP_ACP, WideFromMultiByte(CP_UTF8, utf8));
-}
+std::string AnsiText(std::string_view utf8) { return MultiByteFromWide(CP_ACP, WideFromMultiByte(CP_UTF8, utf8)); }
 
-std::string Utf8FromAnsi(std::string_view ansi) {
-  return MultiByteFromWide(CP_UTF8, WideFromMultiByte(CP_ACP, ansi));
-}
+std::string Utf8FromAnsi(std::string_view ansi) { return MultiByteFromWide(CP_UTF8, WideFromMultiByte(CP_ACP, ansi)); }
 
 }  // namespace win

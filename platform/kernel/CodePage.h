@@ -18,14 +18,16 @@ inline constexpr DWORD WC_ERR_INVALID_CHARS = 0x80;
 // The code page that CP_ACP stands for.
 UINT GetACP();
 
+// Whether `byte` begins a double-byte character in the ANSI code page (GBK:
+// 0x81 to 0xFE).
+BOOL IsDBCSLeadByte(BYTE byte);
+
 // A length of -1 means zero-terminated and counts the terminator; an output
 // size of 0 asks for the size needed. Both return 0 on failure and set the
 // last error.
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
-                        LPWSTR target, int targetLength);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength,
-                        LPSTR target, int targetLength, LPCSTR defaultChar,
-                        BOOL* usedDefaultChar);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR target, int targetLength);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR target, int targetLength,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
 
 // Whole-text helpers over the two calls above.
 std::u16string WideFromMultiByte(UINT codePage, std::string_view text);

@@ -40,9 +40,9 @@ int StringFromGUID2(const GUID& guid, LPWSTR text, int capacity) {
   constexpr int kLength = 39;
   if (text == nullptr || capacity < kLength) return 0;
   char narrow[kLength];
-  std::snprintf(narrow, sizeof narrow, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2],
-                guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+  std::snprintf(narrow, sizeof narrow, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
+                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                guid.Data4[6], guid.Data4[7]);
   for (int i = 0; i < kLength; ++i) text[i] = char16_t(narrow[i]);
   return kLength;
 }
@@ -52,8 +52,8 @@ HRESULT CLSIDFromString(LPCWSTR text, CLSID* clsid) {
   // Check the frame before reading digits so a short text is never overrun.
   for (int i = 0; i < 38; ++i)
     if (text[i] == u'\0') return CO_E_CLASSSTRING;
-  if (text[0] != u'{' || text[9] != u'-' || text[14] != u'-' || text[19] != u'-' ||
-      text[24] != u'-' || text[37] != u'}' || text[38] != u'\0')
+  if (text[0] != u'{' || text[9] != u'-' || text[14] != u'-' || text[19] != u'-' || text[24] != u'-' ||
+      text[37] != u'}' || text[38] != u'\0')
     return CO_E_CLASSSTRING;
   std::uint64_t v = 0;
   GUID g{};

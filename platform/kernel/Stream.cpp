@@ -13,8 +13,7 @@ namespace {
 
 class HGlobalStream final : public RefCounted<IStream> {
  public:
-  HGlobalStream(HGLOBAL block, bool deleteOnRelease)
-      : block_(block), deleteOnRelease_(deleteOnRelease) {}
+  HGlobalStream(HGLOBAL block, bool deleteOnRelease) : block_(block), deleteOnRelease_(deleteOnRelease) {}
 
   HGLOBAL Block() const { return block_; }
 
@@ -72,8 +71,7 @@ class HGlobalStream final : public RefCounted<IStream> {
   }
 
   HRESULT SetSize(ULARGE_INTEGER size) override {
-    if (GlobalReAlloc(block_, SIZE_T(size.QuadPart), GMEM_MOVEABLE) == nullptr)
-      return STG_E_MEDIUMFULL;
+    if (GlobalReAlloc(block_, SIZE_T(size.QuadPart), GMEM_MOVEABLE) == nullptr) return STG_E_MEDIUMFULL;
     return S_OK;
   }
 

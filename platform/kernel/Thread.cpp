@@ -29,8 +29,7 @@ std::atomic<DWORD> nextThreadId{1000};
 
 }  // namespace
 
-HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD,
-                    DWORD* threadId) {
+HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD, DWORD* threadId) {
   if (start == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -63,8 +62,8 @@ DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds) {
     state->finished.wait(lock, [&] { return state->done; });
     return WAIT_OBJECT_0;
   }
-  const bool done = state->finished.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                             [&] { return state->done; });
+  const bool done =
+      state->finished.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return state->done; });
   return done ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 

@@ -150,7 +150,8 @@ void DeliverMouseButton(MouseButton button, bool down, POINT screen) {
     HWND top = TopLevelOf(target);
     if (top && top != GetActiveWindow()) SetActiveWindow(top);
   }
-  UINT message = button == MouseButton::Left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+  UINT message =
+      button == MouseButton::Left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
   PostMessageA(target, message, s.buttons, ClientPoint(target, screen));
 }
 

@@ -115,8 +115,8 @@ int MessageBoxTimeoutA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD,
   const int bodyHeight = std::max<int>(kIconSize, textRect.bottom);
   const int clientWidth = std::max<int>(textLeft + textRect.right + kMargin, kButtonWidth + 2 * kMargin);
   const int clientHeight = kMargin + bodyHeight + 12 + kButtonHeight + 12;
-  state.textRect = RECT{textLeft, kMargin + (bodyHeight - textRect.bottom) / 2, textLeft + textRect.right,
-                        kMargin + bodyHeight};
+  state.textRect =
+      RECT{textLeft, kMargin + (bodyHeight - textRect.bottom) / 2, textLeft + textRect.right, kMargin + bodyHeight};
   state.buttonRect = RECT{clientWidth - kMargin - kButtonWidth, clientHeight - 12 - kButtonHeight,
                           clientWidth - kMargin, clientHeight - 12};
 

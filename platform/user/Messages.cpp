@@ -53,16 +53,15 @@ LRESULT RunChain(SubclassFrame& frame, UINT message, WPARAM wParam, LPARAM lPara
     const Subclass hook = frame.hooks[frame.next++];
     return hook.proc(frame.window, message, wParam, lParam, hook.id, hook.refData);
   }
-  return frame.proc ? frame.proc(frame.window, message, wParam, lParam) : DefWindowProcA(frame.window, message, wParam, lParam);
+  return frame.proc ? frame.proc(frame.window, message, wParam, lParam)
+                    : DefWindowProcA(frame.window, message, wParam, lParam);
 }
 
 bool InRange(UINT message, UINT first, UINT last) {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-bool ForWindow(HWND target, HWND filter) {
-  return filter == nullptr || target == filter || IsChild(filter, target);
-}
+bool ForWindow(HWND target, HWND filter) { return filter == nullptr || target == filter || IsChild(filter, target); }
 
 DWORD Now() { return GetTickCount(); }
 
@@ -281,8 +280,9 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 BOOL KillTimer(HWND window, UINT_PTR id) {
   auto& timers = Timers();
   const auto before = timers.size();
-  timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; }),
+      timers.end());
   return timers.size() != before;
 }
 

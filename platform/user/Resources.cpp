@@ -117,9 +117,7 @@ namespace win {
 
 using namespace user;
 
-HINSTANCE GetModuleHandleA(LPCSTR name) {
-  return name ? nullptr : reinterpret_cast<HINSTANCE>(0x400000);
-}
+HINSTANCE GetModuleHandleA(LPCSTR name) { return name ? nullptr : reinterpret_cast<HINSTANCE>(0x400000); }
 
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name) {
   if (name == IDC_ARROW) return StandardCursor(CursorKind::Arrow);

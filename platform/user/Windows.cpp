@@ -21,7 +21,7 @@ namespace {
 struct Registry {
   HandleTable<HWND, Window> windows;
   std::map<std::string, std::shared_ptr<WindowClass>> classes;  // by lower-case name
-  std::vector<HWND> topLevel;                                    // top of the z-order first
+  std::vector<HWND> topLevel;                                   // top of the z-order first
   HWND active = nullptr;
   SIZE screen{1280, 800};
   DisplayHooks display;
@@ -197,8 +197,8 @@ BOOL GetClassInfoExA(HINSTANCE, LPCSTR name, WNDCLASSEXA* out) {
   EnsureSystemClasses();
   auto c = name ? FindClass(name) : nullptr;
   if (!c || !out) return FALSE;
-  *out = WNDCLASSEXA{sizeof(WNDCLASSEXA), c->style, c->proc, 0, c->windowExtra, c->instance, c->icon,
-                     c->cursor, c->background, nullptr, name, c->icon};
+  *out = WNDCLASSEXA{sizeof(WNDCLASSEXA), c->style,      c->proc, 0,    c->windowExtra, c->instance, c->icon,
+                     c->cursor,           c->background, nullptr, name, c->icon};
   return TRUE;
 }
 
@@ -255,7 +255,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   window->update = CreateRectRgn(0, 0, 0, 0);
 
   CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
-  if (!SendMessageA(handle, WM_NCCREATE, 0, LPARAM(&create)) || SendMessageA(handle, WM_CREATE, 0, LPARAM(&create)) == -1) {
+  if (!SendMessageA(handle, WM_NCCREATE, 0, LPARAM(&create)) ||
+      SendMessageA(handle, WM_CREATE, 0, LPARAM(&create)) == -1) {
     DestroyWindow(handle);
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -394,8 +395,7 @@ BOOL ShowWindow(HWND handle, int command) {
     if (w->Child()) InvalidateRect(w->parent, nullptr, TRUE);
     NotifyWindowChanged(handle);
   }
-  if (show && !w->Child() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
-      !(w->exStyle & WS_EX_NOACTIVATE))
+  if (show && !w->Child() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && !(w->exStyle & WS_EX_NOACTIVATE))
     SetActiveWindow(handle);
   if (!show && ActiveWindow() == handle) ActiveWindow() = nullptr;
   return wasVisible;
@@ -439,7 +439,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
 }
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
-  return SetWindowPos(handle, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+  return SetWindowPos(handle, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL GetClientRect(HWND handle, RECT* rect) {
@@ -520,7 +521,8 @@ LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
     case GWL_EXSTYLE: return LONG_PTR(w->exStyle);
     case GWLP_USERDATA: return w->userData;
     default:
-      if (index >= 0 && index % 8 == 0 && std::size_t(index / 8) < w->extra.size()) return w->extra[std::size_t(index / 8)];
+      if (index >= 0 && index % 8 == 0 && std::size_t(index / 8) < w->extra.size())
+        return w->extra[std::size_t(index / 8)];
       SetLastError(ERROR_INVALID_INDEX);
       return 0;
   }

@@ -32,8 +32,8 @@ class MarqueeTest : public ::testing::Test {
     win::user::SetShellOpenHandler(nullptr);
   }
   win::HWND Label(int w, int h) {
-    win::HWND label = win::CreateWindowExA(0, "Static", "", win::WS_CHILD | win::WS_VISIBLE | win::SS_NOTIFY, 0, 0, w, h,
-                                           host_, nullptr, nullptr, nullptr);
+    win::HWND label = win::CreateWindowExA(0, "Static", "", win::WS_CHILD | win::WS_VISIBLE | win::SS_NOTIFY, 0, 0, w,
+                                           h, host_, nullptr, nullptr, nullptr);
     win::SendMessageA(label, win::WM_SETFONT, win::WPARAM(win::GetStockObject(win::DEFAULT_GUI_FONT)), 0);
     return label;
   }
@@ -154,7 +154,7 @@ TEST_F(MarqueeTest, MultiLineLeftwardTextIsPlacedByVerticalAlignment) {
   ASSERT_TRUE(marquee_.Attach(label_, true, MarqueeLabel::Leftward));
   win::user::PumpPendingMessages();
   const int h = marquee_.TextRect().bottom - marquee_.TextRect().top;
-  EXPECT_GT(h, 20);  // two lines
+  EXPECT_GT(h, 20);                                  // two lines
   EXPECT_EQ(marquee_.TextRect().top, (80 - h) / 2);  // centred by default
   marquee_.SetMargin(4);
   marquee_.SetVerticalAlignment(0);
@@ -247,7 +247,8 @@ TEST_F(MarqueeTest, CreateMakesItsOwnStaticWindow) {
   EXPECT_FALSE(own.Create(reinterpret_cast<win::HWND>(0x1234), 0, 0, 10, 10, true, 0));
   ASSERT_TRUE(own.Create(host_, 0, 40, 200, 20, false, MarqueeLabel::Rightward));
   EXPECT_TRUE(win::IsWindowVisible(own.Window()));
-  EXPECT_EQ(win::SendMessageA(own.Window(), win::WM_GETFONT, 0, 0), win::LRESULT(win::GetStockObject(win::DEFAULT_GUI_FONT)));
+  EXPECT_EQ(win::SendMessageA(own.Window(), win::WM_GETFONT, 0, 0),
+            win::LRESULT(win::GetStockObject(win::DEFAULT_GUI_FONT)));
   EXPECT_TRUE(own.Create(host_, 0, 0, 1, 1, true, 0));  // already made
 }
 

@@ -39,8 +39,9 @@ struct Canvas : testing::Dib {
     win::RECT box{width, height, 0, 0};
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if (At(x, y) >> 24) box = win::RECT{std::min<win::LONG>(box.left, x), std::min<win::LONG>(box.top, y),
-                                            std::max<win::LONG>(box.right, x + 1), std::max<win::LONG>(box.bottom, y + 1)};
+        if (At(x, y) >> 24)
+          box = win::RECT{std::min<win::LONG>(box.left, x), std::min<win::LONG>(box.top, y),
+                          std::max<win::LONG>(box.right, x + 1), std::max<win::LONG>(box.bottom, y + 1)};
     return box;
   }
 };

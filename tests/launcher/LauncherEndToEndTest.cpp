@@ -35,7 +35,8 @@ class LauncherRun : public ::testing::Test {
   void StartService() {
     port_ = testing::ClosedPort();
     service_ = std::make_unique<ChildProcess>(
-        kService, std::vector<std::string>{"serve", "--db", db_, "--listen", "127.0.0.1:" + std::to_string(port_)}, true);
+        kService, std::vector<std::string>{"serve", "--db", db_, "--listen", "127.0.0.1:" + std::to_string(port_)},
+        true);
     ASSERT_TRUE(testing::WaitForPort(port_));
   }
   void SetApp(const std::vector<std::string>& fields) {
@@ -47,7 +48,8 @@ class LauncherRun : public ::testing::Test {
   int Run(int ms, std::vector<std::string> extra = {}, std::string service = "") {
     if (service.empty()) service = "http://127.0.0.1:" + std::to_string(port_) + "/";
     out_ = dir_.Path() / ("run" + std::to_string(runs_++));
-    std::vector<std::string> args{"--out", out_.string(), "--ms", std::to_string(ms), "--every", "100", "--service", service};
+    std::vector<std::string> args{"--out",   out_.string(), "--ms",      std::to_string(ms),
+                                  "--every", "100",         "--service", service};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunProgram(kSnapshot, args);
   }
@@ -59,7 +61,8 @@ class LauncherRun : public ::testing::Test {
   }
   static std::string Field(const std::string& tree, int id, const char* field) {
     std::smatch m;
-    const std::regex control("\"id\":" + std::to_string(id) + R"re(,"text":"([^"]*)","rect":\[[^\]]*\],"visible":(true|false))re");
+    const std::regex control("\"id\":" + std::to_string(id) +
+                             R"re(,"text":"([^"]*)","rect":\[[^\]]*\],"visible":(true|false))re");
     if (!std::regex_search(tree, m, control)) return "<no control>";
     return std::string(field) == "text" ? m[1].str() : m[2].str();
   }
@@ -99,8 +102,11 @@ TEST_F(LauncherRun, VersionsDecideTheStatusTextAndTheLink) {
 TEST_F(LauncherRun, StatesSelectTheOperatingText) {
   StartService();
   const std::pair<const char*, const char*> cases[] = {
-      {"1", "运营状态：正常运营中"}, {"2", "运营状态：已停止运营"}, {"3", "运营状态：免费运营中"},
-      {"4", "运营状态:"},            {"", "运营状态:"},
+      {"1", "运营状态：正常运营中"},
+      {"2", "运营状态：已停止运营"},
+      {"3", "运营状态：免费运营中"},
+      {"4", "运营状态:"},
+      {"", "运营状态:"},
   };
   for (const auto& [state, text] : cases) {
     SCOPED_TRACE(state);
@@ -162,8 +168,9 @@ TEST_F(LauncherRun, AnUnreachableServiceShowsTheErrorBoxThatClosesAfterEightSeco
   EXPECT_EQ(Read(out_ / "exit.json"), "{\"ms\":8000,\"code\":0}\n");
   const std::string during = Tree("tree-01000");
   EXPECT_NE(during.find("\"class\":\"#32770\",\"id\":0,\"text\":\"错误\""), std::string::npos) << during;
-  EXPECT_EQ(during.find("LumbrixMainWindow\",\"id\":0,\"text\":\"LumbrixV1.0\",\"rect\":[50,50,430,435],\"visible\":true"),
-            std::string::npos);
+  EXPECT_EQ(
+      during.find("LumbrixMainWindow\",\"id\":0,\"text\":\"LumbrixV1.0\",\"rect\":[50,50,430,435],\"visible\":true"),
+      std::string::npos);
 }
 
 TEST_F(LauncherRun, AnAnswerUnderAnotherKeyCountsAsFailure) {

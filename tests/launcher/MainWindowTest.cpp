@@ -81,7 +81,8 @@ TEST_F(MainWindowTest, TheIconLoadsByNumberAndByNameAtTheSizeAsked) {
   RegisterResources();
   for (win::LPCSTR name : {win::MAKEINTRESOURCEA(kIconId), "DEFAULT_ICON", "default_icon"}) {
     for (int size : {16, 32}) {
-      auto icon = reinterpret_cast<win::HICON>(win::LoadImageA(win::GetModuleHandleA(nullptr), name, win::IMAGE_ICON, size, size, 0));
+      auto icon = reinterpret_cast<win::HICON>(
+          win::LoadImageA(win::GetModuleHandleA(nullptr), name, win::IMAGE_ICON, size, size, 0));
       ASSERT_NE(icon, nullptr);
       lumbrix::testing::Dib dib(40, 40);
       ASSERT_TRUE(win::DrawIconEx(dib.dc, 0, 0, icon, 0, 0, 0, nullptr, win::DI_NORMAL));

@@ -10,9 +10,8 @@
 namespace lumbrix {
 namespace {
 
-const char* kAnswer =
-    R"({"code":1,"msg":"ok","data":{"notice":"Hello","version":"1.0","rate":0.5,"big":1e20,)"
-    R"("list":[1,2,3],"nested":{"a":"x"}}})";
+const char* kAnswer = R"({"code":1,"msg":"ok","data":{"notice":"Hello","version":"1.0","rate":0.5,"big":1e20,)"
+                      R"("list":[1,2,3],"nested":{"a":"x"}}})";
 
 TEST(JsonDocument, StartsAsAnEmptyObjectAndCreateChangesTheRoot) {
   JsonDocument doc;
@@ -57,8 +56,8 @@ TEST(JsonDocument, ParseResults) {
     bool parsed;
   };
   const Case cases[] = {
-      {"", false},      {"null", false}, {"{bad", false},      {"0", true},
-      {"[]", true},     {"{a:'single'}", true}, {"'1'", true}, {"undefined", false},
+      {"", false},  {"null", false},        {"{bad", false}, {"0", true},
+      {"[]", true}, {"{a:'single'}", true}, {"'1'", true},   {"undefined", false},
   };
   for (const auto& c : cases) {
     JsonDocument doc;
@@ -212,8 +211,7 @@ TEST(JsonSupportScript, FallbackAgreesWithTheNativeJson) {
     win::ComPtr<win::IDispatch> control;
     win::CreateObjectFromProgID(u"ScriptControl", control.Put());
     win::AutomationPut(control.Get(), u"Language", win::VARIANT(u"JavaScript"));
-    if (removeNativeJson)
-      win::AutomationCall(control.Get(), u"ExecuteStatement", {win::VARIANT(u"delete this.JSON")});
+    if (removeNativeJson) win::AutomationCall(control.Get(), u"ExecuteStatement", {win::VARIANT(u"delete this.JSON")});
     win::AutomationCall(control.Get(), u"AddCode",
                         {win::VARIANT(win::WideFromMultiByte(win::CP_UTF8, kJsonSupportScript))});
     return control;
@@ -243,8 +241,7 @@ TEST(JsonSupportScript, FallbackAgreesWithTheNativeJson) {
     const auto reparsed = u"JSON.stringify(JSON.parse(JSON.stringify(" + value + u")))";
     EXPECT_EQ(eval(fallback.Get(), reparsed), eval(native.Get(), reparsed));
   }
-  EXPECT_EQ(eval(fallback.Get(), u"JSON.stringify('\\u007f\\u2028\\ufeff')"),
-            u"\"\\u007f\\u2028\\ufeff\"");
+  EXPECT_EQ(eval(fallback.Get(), u"JSON.stringify('\\u007f\\u2028\\ufeff')"), u"\"\\u007f\\u2028\\ufeff\"");
   EXPECT_EQ(eval(fallback.Get(),
                  u"JSON.stringify(JSON.parse('{\"a\":1,\"b\":2}',function(k,v){return k==='a'?undefined:v}))"),
             u"{\"b\":2}");

@@ -46,8 +46,7 @@ TEST(Md5, Rfc1321TestSuiteNativeAndScripted) {
       {"abc", "900150983cd24fb0d6963f7d28e17f72"},
       {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
       {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
@@ -59,8 +58,7 @@ TEST(Md5, Rfc1321TestSuiteNativeAndScripted) {
   }
   EXPECT_EQ(script.Call("md5_vm_test"), "true");
   // HMAC-MD5, RFC 2104's second test case.
-  EXPECT_EQ(script.Call("hex_hmac_md5", "Jefe", "what do ya want for nothing?"),
-            "750c783e6ab0b503eaa86e310a5db738");
+  EXPECT_EQ(script.Call("hex_hmac_md5", "Jefe", "what do ya want for nothing?"), "750c783e6ab0b503eaa86e310a5db738");
 }
 
 TEST(Md5, ScriptDigestsTheUtf8FormOfItsCharacters) {
@@ -70,8 +68,13 @@ TEST(Md5, ScriptDigestsTheUtf8FormOfItsCharacters) {
 
 TEST(Base64, Rfc4648VectorsNativeAndScripted) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   CipherScript script;
   for (const auto& [plain, encoded] : vectors) {
@@ -86,14 +89,12 @@ TEST(Base64, Rfc4648VectorsNativeAndScripted) {
 
 TEST(Base64, LenientReadingRules) {
   const std::pair<std::u16string, std::string> cases[] = {
-      {u"Zm9v YmFy", "foobar"},          // outside the alphabet: skipped
-      {u"Zm9v\r\nYmFy", "foobar"},
-      {u"Zm8=Zm9v", "fo"},               // "=" as a fourth value ends the text
-      {u"Zg==Zm9v", "f"},                // ... and as a third
-      {u"=Zm9v", "foo"},                 // "=" as a first value is skipped
-      {u"Zm9vY", "foo"},                 // a last group of one value gives nothing
-      {u"Zm9vYmE", "fooba"},
-      {u"\u015A\u016D9v", "foo"},        // characters reduced to their low 8 bits
+      {u"Zm9v YmFy", "foobar"},                                 // outside the alphabet: skipped
+      {u"Zm9v\r\nYmFy", "foobar"}, {u"Zm8=Zm9v", "fo"},         // "=" as a fourth value ends the text
+      {u"Zg==Zm9v", "f"},                                       // ... and as a third
+      {u"=Zm9v", "foo"},                                        // "=" as a first value is skipped
+      {u"Zm9vY", "foo"},                                        // a last group of one value gives nothing
+      {u"Zm9vYmE", "fooba"},       {u"\u015A\u016D9v", "foo"},  // characters reduced to their low 8 bits
   };
   for (const auto& [text, bytes] : cases) {
     EXPECT_EQ(AuthCodeBase64Decode(text), bytes) << win::MultiByteFromWide(win::CP_UTF8, text);
@@ -141,9 +142,9 @@ TEST(AuthCode, DecodeRestoresAsciiTextsAndRefusesEverythingElse) {
   const std::string highByte = AuthCode::Encode("caf\xE9", kKey);
   const std::string chinese = AuthCode::Encode("数据", kKey);  // UTF-8 bytes, digested raw
   const std::string otherKey = AuthCode::Encode("hello", "another key");
-  for (const std::string& refused : std::vector<std::string>
-       {highByte, chinese, otherKey, std::string(), std::string("abcd"), std::string("abcdZm9v"),
-        std::string("!!!!@@@@####$$$$"), AuthCode::Encode("hello", kKey).substr(0, 30)}) {
+  for (const std::string& refused : std::vector<std::string>{
+           highByte, chinese, otherKey, std::string(), std::string("abcd"), std::string("abcdZm9v"),
+           std::string("!!!!@@@@####$$$$"), AuthCode::Encode("hello", kKey).substr(0, 30)}) {
     EXPECT_EQ(AuthCode::Decode(refused, kKey), "") << refused;
     EXPECT_EQ(AuthCode::DecodeNative(refused, kKey), "") << refused;
   }

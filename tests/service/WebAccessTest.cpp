@@ -71,7 +71,8 @@ TEST(WebAccessPieces, HeaderBlockAddsOnlyWhatIsMissing) {
 }
 
 TEST(WebAccessPieces, CookiesAreTakenFromSetCookieLines) {
-  EXPECT_EQ(CookiesFromHeaders("HTTP/1.1 200 OK\r\nSet-Cookie: sid=9; path=/\r\nSet-Cookie: t=x\r\n\r\n"), "sid=9; t=x");
+  EXPECT_EQ(CookiesFromHeaders("HTTP/1.1 200 OK\r\nSet-Cookie: sid=9; path=/\r\nSet-Cookie: t=x\r\n\r\n"),
+            "sid=9; t=x");
   EXPECT_EQ(CookiesFromHeaders("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), "");
 }
 
@@ -196,8 +197,8 @@ TEST_F(WebAccessTest, BodiesAreReadWholeWithTheirZeroBytes) {
 TEST_F(WebAccessTest, ThroughAForwardProxy) {
   if (!testing::Tinyproxy::Available()) GTEST_SKIP() << "tinyproxy is not installed";
   testing::Tinyproxy proxy;
-  const Bytes body = WebAccess(Url("/echo"), 0, {}, {}, nullptr, {}, nullptr, {}, {},
-                               "127.0.0.1:" + std::to_string(proxy.Port()));
+  const Bytes body =
+      WebAccess(Url("/echo"), 0, {}, {}, nullptr, {}, nullptr, {}, {}, "127.0.0.1:" + std::to_string(proxy.Port()));
   EXPECT_EQ(AsText(body), "ok");
   EXPECT_NE(server_.LastRequest().Header("Via").find("tinyproxy"), std::string::npos);
 }
@@ -222,12 +223,15 @@ TEST(WebAccessFailures, NoAnswerGivesEmptyResultsAndUnopenableAddressesTouchNoth
   win::InternetSetOptionA(nullptr, win::INTERNET_OPTION_RECEIVE_TIMEOUT, const_cast<win::DWORD*>(&shortWait), 4);
   testing::SilentServer silent;
   std::string cookies = "before", headers = "before";
-  EXPECT_TRUE(WebAccess("http://127.0.0.1:" + std::to_string(silent.Port()) + "/", 0, {}, {}, &cookies, {}, &headers).empty());
+  EXPECT_TRUE(
+      WebAccess("http://127.0.0.1:" + std::to_string(silent.Port()) + "/", 0, {}, {}, &cookies, {}, &headers).empty());
   EXPECT_EQ(headers, "");
   EXPECT_EQ(cookies, "");
 
   cookies = headers = "before";
-  EXPECT_TRUE(WebAccess("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/", 0, {}, {}, &cookies, {}, &headers).empty());
+  EXPECT_TRUE(
+      WebAccess("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/", 0, {}, {}, &cookies, {}, &headers)
+          .empty());
   EXPECT_EQ(headers, "");
 
   cookies = headers = "before";

@@ -159,7 +159,8 @@ int ClosedPort() {
 
 TempDir::TempDir() {
   std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("lumbrix-test-" + std::to_string(random()) + std::to_string(::getpid()));
+  path_ = std::filesystem::temp_directory_path() /
+          ("lumbrix-test-" + std::to_string(random()) + std::to_string(::getpid()));
   std::filesystem::create_directories(path_);
 }
 
@@ -181,8 +182,8 @@ TestCertificates::TestCertificates(const std::filesystem::path& dir, const std::
   auto run = [](const std::vector<std::string>& args) {
     if (RunProgram("openssl", args) != 0) throw std::runtime_error("openssl failed");
   };
-  run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out", caCertificate, "-days", "2",
-       "-subj", "/CN=Lumbrix " + name + " CA"});
+  run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out", caCertificate, "-days", "2", "-subj",
+       "/CN=Lumbrix " + name + " CA"});
   run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", serverKey, "-out", request, "-subj", "/CN=127.0.0.1"});
   run({"x509", "-req", "-in", request, "-CA", caCertificate, "-CAkey", caKey, "-CAcreateserial", "-out",
        serverCertificate, "-days", "2", "-extfile", extensions});

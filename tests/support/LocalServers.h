@@ -24,7 +24,7 @@ namespace lumbrix::testing {
 // One request as the server received it.
 struct RecordedRequest {
   std::string method;
-  std::string path;    // with the query
+  std::string path;                                          // with the query
   std::vector<std::pair<std::string, std::string>> headers;  // names as sent
   std::string body;
   std::string Header(const std::string& name) const;  // case-insensitive; "" when absent

@@ -62,7 +62,8 @@ void Sky(Canvas& c) {
   const COLORREF top = RGB(18, 32, 64), bottom = RGB(20, 120, 140);
   constexpr int kBands = 24;
   for (int band = 0; band < kBands; ++band)
-    c.Fill(0, band * kHeight / kBands, kWidth, (band + 1) * kHeight / kBands, Mix(top, bottom, band / double(kBands - 1)));
+    c.Fill(0, band * kHeight / kBands, kWidth, (band + 1) * kHeight / kBands,
+           Mix(top, bottom, band / double(kBands - 1)));
 }
 
 void Draw(Canvas& c, int frame) {
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
       first.disposal = 1;
       frames.push_back(std::move(first));
     } else {
-      frames.push_back(lumbrix::tools::ChangedPart(previous, picture, kWidth, kHeight, lumbrix::tools::kTransparentIndex, 100));
+      frames.push_back(
+          lumbrix::tools::ChangedPart(previous, picture, kWidth, kHeight, lumbrix::tools::kTransparentIndex, 100));
     }
     previous = std::move(picture);
   }

@@ -106,7 +106,8 @@ std::vector<Rgb> StandardPalette() {
     for (int g = 0; g < 7; ++g)
       for (int b = 0; b < 6; ++b)
         palette.push_back(Rgb{std::uint8_t(r * 51), std::uint8_t(g * 255 / 6), std::uint8_t(b * 51)});
-  for (int i = 1; i <= 4; ++i) palette.push_back(Rgb{std::uint8_t(i * 51 - 25), std::uint8_t(i * 51 - 25), std::uint8_t(i * 51 - 25)});
+  for (int i = 1; i <= 4; ++i)
+    palette.push_back(Rgb{std::uint8_t(i * 51 - 25), std::uint8_t(i * 51 - 25), std::uint8_t(i * 51 - 25)});
   return palette;
 }
 

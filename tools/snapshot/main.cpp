@@ -96,7 +96,8 @@ class Recorder {
     char name[32];
     std::snprintf(name, sizeof name, "%05llu", static_cast<unsigned long long>(at));
     const std::string stem = name;
-    if (win::IsWindowVisible(main_)) win::display::SnapshotWindow(main_, (options_.out / ("frame-" + stem + ".png")).string());
+    if (win::IsWindowVisible(main_))
+      win::display::SnapshotWindow(main_, (options_.out / ("frame-" + stem + ".png")).string());
     else win::display::SnapshotScreen((options_.out / ("frame-" + stem + ".png")).string());
     WriteTree(options_.out / ("tree-" + stem + ".json"));
   }

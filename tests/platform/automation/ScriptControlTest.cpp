@@ -82,22 +82,18 @@ TEST_F(ScriptControlTest, EvalGivesTheCompletionValueInItsKind) {
 }
 
 TEST_F(ScriptControlTest, AddCodeDefinesGlobalsAndRunCallsThemWithArguments) {
-  ASSERT_EQ(AutomationCall(control_.Get(), u"AddCode",
-                           {VARIANT(u"function join(a,b,c){return a+'|'+b+'|'+c}")}),
-            S_OK);
+  ASSERT_EQ(AutomationCall(control_.Get(), u"AddCode", {VARIANT(u"function join(a,b,c){return a+'|'+b+'|'+c}")}), S_OK);
   VARIANT result;
-  ASSERT_EQ(AutomationCall(control_.Get(), u"Run",
-                           {VARIANT(u"join"), VARIANT(u"x"), VARIANT(std::int32_t(7))}, &result),
-            S_OK);
+  ASSERT_EQ(
+      AutomationCall(control_.Get(), u"Run", {VARIANT(u"join"), VARIANT(u"x"), VARIANT(std::int32_t(7))}, &result),
+      S_OK);
   EXPECT_EQ(result, VARIANT(u"x|7|undefined"));
-  EXPECT_EQ(AutomationCall(control_.Get(), u"Run", {VARIANT(u"missing")}, &result),
-            DISP_E_EXCEPTION);
+  EXPECT_EQ(AutomationCall(control_.Get(), u"Run", {VARIANT(u"missing")}, &result), DISP_E_EXCEPTION);
   EXPECT_TRUE(result.IsEmpty());
 }
 
 TEST_F(ScriptControlTest, AFailedCallRecordsTheErrorAndASuccessClearsIt) {
-  EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement", {VARIANT(u"function (")}),
-            DISP_E_EXCEPTION);
+  EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement", {VARIANT(u"function (")}), DISP_E_EXCEPTION);
   EXPECT_EQ(GetLastAutomationError().scode, DISP_E_EXCEPTION);
   EXPECT_NE(GetLastAutomationError().description.find(u"SyntaxError"), std::u16string::npos);
   EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement", {VARIANT(u"var ok=1")}), S_OK);
@@ -120,8 +116,7 @@ TEST(ScriptControlPrograms, ALargeProgramBehavesTheSameInEveryEngine) {
     EXPECT_EQ(result, VARIANT(std::int32_t(42)));
     AutomationCall(control.Get(), u"Eval", {VARIANT(u"loaded")}, &result);
     EXPECT_EQ(result, VARIANT(std::int32_t(1)));
-    EXPECT_EQ(AutomationCall(control.Get(), u"ExecuteStatement", {VARIANT(program + u" }")}),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(AutomationCall(control.Get(), u"ExecuteStatement", {VARIANT(program + u" }")}), DISP_E_EXCEPTION);
   }
 }
 
@@ -166,8 +161,7 @@ TEST_F(ScriptControlTest, RunningPastTheMemoryCapFailsTheCallNotTheProcess) {
   EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement",
                            {VARIANT(u"var a=[], s='x'; while(s.length<(1<<20)) s=s+s; for(;;) a.push(s+a.length);")}),
             E_OUTOFMEMORY);
-  EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement",
-                           {VARIANT(u"var s='x'; for(;;) s=s+s;")}),
+  EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement", {VARIANT(u"var s='x'; for(;;) s=s+s;")}),
             E_OUTOFMEMORY);
   EXPECT_EQ(Eval(u"'still'+' here'"), VARIANT(u"still here"));
 }

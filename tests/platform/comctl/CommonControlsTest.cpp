@@ -41,7 +41,8 @@ class CommonControlsTest : public ::testing::Test {
   void TearDown() override {
     for (HWND w : user::TopLevelWindows()) DestroyWindow(w);
   }
-  HWND Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 0, HWND parent = nullptr) {
+  HWND Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 0,
+            HWND parent = nullptr) {
     return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent ? parent : host_,
                            reinterpret_cast<HMENU>(ULONG_PTR(id)), nullptr, nullptr);
   }
@@ -142,8 +143,15 @@ TEST_F(CommonControlsTest, TooltipsRegisterToolsAndShowAfterTheRest) {
   ASSERT_TRUE(IsWindow(tip));
   SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, 1024);
   for (UINT_PTR id = 1; id <= 3; ++id) {
-    TOOLINFOA info{TTTOOLINFOA_V2_SIZE, TTF_SUBCLASS, label, id, RECT{LONG(id - 1) * 50, 0, LONG(id) * 50, 20}, nullptr,
-                   const_cast<LPSTR>("tip"), 0, nullptr};
+    TOOLINFOA info{TTTOOLINFOA_V2_SIZE,
+                   TTF_SUBCLASS,
+                   label,
+                   id,
+                   RECT{LONG(id - 1) * 50, 0, LONG(id) * 50, 20},
+                   nullptr,
+                   const_cast<LPSTR>("tip"),
+                   0,
+                   nullptr};
     EXPECT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, LPARAM(&info)));
   }
   EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 3);

@@ -42,7 +42,7 @@ TEST_F(GdiPlusTest, DrawingThroughADcLandsInItsPixelsPremultipliedAndClipped) {
   ASSERT_EQ(GdipDeleteGraphics(g), Ok);
   EXPECT_EQ(dib.At(0, 0), 0x80800000u);  // premultiplied: 0x80 of red
   EXPECT_EQ(dib.At(3, 7), 0x80800000u);
-  EXPECT_EQ(dib.At(4, 0), 0u);           // outside the DC's clip
+  EXPECT_EQ(dib.At(4, 0), 0u);  // outside the DC's clip
   EXPECT_EQ(GetPixel(dib.dc, 1, 1), RGB(128, 0, 0));
   DeleteObject(left);
   EXPECT_EQ(GdipCreateFromHDC(reinterpret_cast<HDC>(0x999), &g), InvalidParameter);

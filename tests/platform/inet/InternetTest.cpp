@@ -70,7 +70,8 @@ TEST(Internet, ARequestSentReadsItsBodyInChunksAndItsHeaderBlock) {
 
   DWORD status = 0;
   length = sizeof status;
-  ASSERT_TRUE(HttpQueryInfoA(exchange.request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr));
+  ASSERT_TRUE(
+      HttpQueryInfoA(exchange.request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr));
   EXPECT_EQ(status, 200u);
 }
 

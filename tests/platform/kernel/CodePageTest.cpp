@@ -14,10 +14,8 @@ struct RoundTrip {
 };
 
 const RoundTrip kTexts[] = {
-    {"服务器连接失败！", "\xB7\xFE\xCE\xF1\xC6\xF7\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC\xA3\xA1",
-     u"服务器连接失败！"},
-    {"运营状态：正常运营中",
-     "\xD4\xCB\xD3\xAA\xD7\xB4\xCC\xAC\xA3\xBA\xD5\xFD\xB3\xA3\xD4\xCB\xD3\xAA\xD6\xD0",
+    {"服务器连接失败！", "\xB7\xFE\xCE\xF1\xC6\xF7\xC1\xAC\xBD\xD3\xCA\xA7\xB0\xDC\xA3\xA1", u"服务器连接失败！"},
+    {"运营状态：正常运营中", "\xD4\xCB\xD3\xAA\xD7\xB4\xCC\xAC\xA3\xBA\xD5\xFD\xB3\xA3\xD4\xCB\xD3\xAA\xD6\xD0",
      u"运营状态：正常运营中"},
     {"当前版本：", "\xB5\xB1\xC7\xB0\xB0\xE6\xB1\xBE\xA3\xBA", u"当前版本："},
     {"下载最新版本", "\xCF\xC2\xD4\xD8\xD7\xEE\xD0\xC2\xB0\xE6\xB1\xBE", u"下载最新版本"},
@@ -74,7 +72,10 @@ TEST(CodePage, InvalidInputSequencesBecomeDefaultCharacters) {
   const InvalidInput cases[] = {
       {"gbk lead at end", CP_GBK, "a\x81", u"a?"},
       {"gbk lead before a bad trail", CP_GBK, "\x81\x7F", u"?\x7F"},
-      {"gbk 0xFF", CP_GBK, "\xFF" "b", u"?b"},
+      {"gbk 0xFF", CP_GBK,
+       "\xFF"
+       "b",
+       u"?b"},
       {"utf8 lone continuation", CP_UTF8, "\x80x", u"\uFFFDx"},
       {"utf8 cut at end", CP_UTF8, "x\xE6\x9C", u"x\uFFFD\uFFFD"},
       {"utf8 overlong", CP_UTF8, "\xC0\xAF", u"\uFFFD\uFFFD"},
@@ -84,9 +85,7 @@ TEST(CodePage, InvalidInputSequencesBecomeDefaultCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WideFromMultiByte(c.codePage, c.bytes), c.expected);
     char16_t out[8];
-    EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes.data(),
-                                  int(c.bytes.size()), out, 8),
-              0);
+    EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes.data(), int(c.bytes.size()), out, 8), 0);
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
   }
 }
@@ -95,8 +94,7 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefaultCharacter) {
   const std::u16string wide = u"a\u0E01\U0001F600b";  // neither Thai nor the emoji is in GBK
   char out[16];
   BOOL usedDefault = FALSE;
-  const int n = WideCharToMultiByte(CP_GBK, 0, wide.data(), int(wide.size()), out, sizeof out,
-                                    "*", &usedDefault);
+  const int n = WideCharToMultiByte(CP_GBK, 0, wide.data(), int(wide.size()), out, sizeof out, "*", &usedDefault);
   EXPECT_EQ(std::string(out, size_t(n)), "a**b");
   EXPECT_TRUE(usedDefault);
   EXPECT_EQ(MultiByteFromWide(CP_GBK, u"x\xD800y"), "x?y");

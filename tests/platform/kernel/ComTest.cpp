@@ -29,7 +29,9 @@ TEST(Guid, TextRoundTripsInUpperCaseBraces) {
 }
 
 TEST(Guid, MalformedTextsAreRefused) {
-  const char16_t* bad[] = {u"", u"{0E59F1D5}", u"0E59F1D5-1FBE-11D0-8FF2-00A0D10038BC",
+  const char16_t* bad[] = {u"",
+                           u"{0E59F1D5}",
+                           u"0E59F1D5-1FBE-11D0-8FF2-00A0D10038BC",
                            u"{0E59F1D5-1FBE-11D0-8FF2-00A0D10038BG}",
                            u"{0E59F1D5-1FBE-11D0-8FF2-00A0D10038BC}x",
                            u"{0E59F1D5+1FBE-11D0-8FF2-00A0D10038BC}"};
