@@ -27,6 +27,13 @@ HandleTable<HANDLE, ThreadState>& Threads() {
 
 std::atomic<DWORD> nextThreadId{1000};
 
+// The one place where a call on an unknown thread handle records its failure.
+std::shared_ptr<ThreadState> FindThread(HANDLE thread) {
+  auto state = Threads().Find(thread);
+  if (!state) SetLastError(ERROR_INVALID_HANDLE);
+  return state;
+}
+
 }  // namespace
 
 HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD, DWORD* threadId) {
@@ -52,11 +59,8 @@ HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID paramet
 }
 
 DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds) {
-  auto state = Threads().Find(thread);
-  if (!state) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
-  }
+  auto state = FindThread(thread);
+  if (!state) return WAIT_FAILED;
   std::unique_lock lock(state->mutex);
   if (milliseconds == INFINITE) {
     state->finished.wait(lock, [&] { return state->done; });
@@ -68,11 +72,9 @@ DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds) {
 }
 
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
-  auto state = Threads().Find(thread);
-  if (!state || exitCode == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  // No place to write the code reads as a bad handle, as it always has here.
+  auto state = FindThread(exitCode ? thread : nullptr);
+  if (!state) return FALSE;
   std::lock_guard lock(state->mutex);
   *exitCode = state->exitCode;
   return TRUE;
