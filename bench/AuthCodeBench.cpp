@@ -1,5 +1,7 @@
-// The cipher on the launcher's paths: native ENCODE of each request, scripted
-// DECODE of each answer (engine built and destroyed, as the launcher does).
+// The cipher on the launcher's paths: native ENCODE of each request, native
+// DECODE of each answer (the service client's), and the scripted DECODE with
+// its engine built and destroyed per call. DecipherBench compares the two
+// DECODEs on answers of 1 kB to 8 MB.
 #include <benchmark/benchmark.h>
 
 #include "service/AuthCode.h"

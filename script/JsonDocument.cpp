@@ -1,5 +1,6 @@
 #include "script/JsonDocument.h"
 
+#include "platform/automation/ScriptControl.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/NumberText.h"
 #include "script/JsonSupportScript.h"
@@ -15,8 +16,6 @@ std::string Quoted(std::string_view value, bool raw) {
   return q + std::string(value) + q;
 }
 
-bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 // Splits at ",", never at the trail byte of a double-byte character; a final
 // empty piece is dropped.
 std::vector<std::string> SplitAtCommas(std::string_view text) {
@@ -24,7 +23,7 @@ std::vector<std::string> SplitAtCommas(std::string_view text) {
   std::string piece;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (IsGbkLeadByte(byte) && i + 1 < text.size()) {
+    if (win::IsDBCSLeadByte(byte) && i + 1 < text.size()) {
       piece += text.substr(i, 2);
       ++i;
     } else if (byte == ',') {
@@ -55,18 +54,21 @@ JsonDocument::~JsonDocument() {
   win::CoUninitialize();
 }
 
-JsonDocument::JsonDocument(const JsonDocument& other) : root_(other.root_), engine_(other.engine_) {
+JsonDocument::JsonDocument(const JsonDocument& other)
+    : root_(other.root_), engine_(other.engine_), budget_(other.budget_) {
   win::CoInitialize(nullptr);
 }
 
 JsonDocument& JsonDocument::operator=(const JsonDocument& other) {
   root_ = other.root_;
   engine_ = other.engine_;
+  budget_ = other.budget_;
   return *this;
 }
 
 void JsonDocument::Init() {
   engine_.Reset();
+  budget_ = std::make_shared<Budget>(Budget{win::kScriptDefaultTimeoutMs});
   if (win::FAILED(win::CreateObjectFromProgID(u"MSScriptControl.ScriptControl", engine_.Put()))) return;
   win::AutomationPut(engine_.Get(), u"Language", win::VARIANT(u"JavaScript"));
   AddCode(std::string(kJsonSupportScript));
@@ -148,11 +150,15 @@ void JsonDocument::RemoveMember(int index) { Evaluate(root_ + ".splice(" + std::
 void JsonDocument::DeleteProperty(std::string_view key) { Evaluate("delete " + Dot(key)); }
 
 void JsonDocument::Create(int kind) {
+  Renew();
   if (kind == KindNull || kind == KindObject) Evaluate("var " + root_ + "={}");
   else if (kind == KindArray) Evaluate("var " + root_ + "=new Array()");
 }
 
-void JsonDocument::SetRoot(std::string_view value, bool raw) { Evaluate(root_ + "=" + Quoted(value, raw)); }
+void JsonDocument::SetRoot(std::string_view value, bool raw) {
+  Renew();
+  Evaluate(root_ + "=" + Quoted(value, raw));
+}
 
 bool JsonDocument::HasProperty(std::string_view key) { return win::VariantToBool(Evaluate(Dot(key) + " !=null")); }
 
@@ -175,11 +181,31 @@ JsonKind JsonDocument::TypeOf(std::string_view path) {
   return KindOther;
 }
 
-void JsonDocument::Clear() { Evaluate(root_ + "={}"); }
+void JsonDocument::Clear() {
+  Renew();
+  Evaluate(root_ + "={}");
+}
+
+void JsonDocument::Renew() {
+  if (!engine_) return;
+  if (budget_->spent) Init();
+  else budget_->remainingMs = win::kScriptDefaultTimeoutMs;
+}
+
+// Every script runs with what is left of the budget as its time-out.
+win::HRESULT JsonDocument::Run(std::u16string_view method, const std::string& script, win::VARIANT* result) {
+  if (!engine_ || budget_->spent) return win::E_ABORT;
+  win::AutomationPut(engine_.Get(), u"Timeout", win::VARIANT(std::int32_t(budget_->remainingMs)));
+  const std::uint64_t start = win::ScriptClockMs();
+  const win::HRESULT hr = win::AutomationCall(engine_.Get(), method, {Text(script)}, result);
+  budget_->remainingMs -= std::int64_t(win::ScriptClockMs() - start);
+  if (hr == win::E_ABORT || budget_->remainingMs <= 0) budget_->spent = true;
+  return hr;
+}
 
 win::VARIANT JsonDocument::Evaluate(const std::string& script) {
   win::VARIANT result;
-  if (engine_) win::AutomationCall(engine_.Get(), u"Eval", {Text(script)}, &result);
+  Run(u"Eval", script, &result);
   return result;
 }
 
@@ -187,9 +213,7 @@ std::string JsonDocument::EvalText(const std::string& script) {
   return win::MultiByteFromWide(win::CP_ACP, win::VariantToText(Evaluate(script)));
 }
 
-void JsonDocument::AddCode(const std::string& script) {
-  if (engine_) win::AutomationCall(engine_.Get(), u"AddCode", {Text(script)});
-}
+void JsonDocument::AddCode(const std::string& script) { Run(u"AddCode", script, nullptr); }
 
 std::string JsonDocument::Dot(std::string_view path) const { return root_ + "." + std::string(path); }
 

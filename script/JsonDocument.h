@@ -4,6 +4,8 @@
 // script source, glued onto the root name as each operation says.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,14 @@ class JsonDocument {
   // Evaluates `text` in a fresh engine; true when it gave anything but null
   // or undefined. The evaluation runs under the engine's time and memory
   // limits, so a hostile text only makes it return false.
+  //
+  // A value has one time budget, the script control's default time-out,
+  // for all the script it runs: from Parse (or Init) on, every operation
+  // spends from it. Once a script has timed out or the budget is gone, the
+  // document is spent: reads give their empty value at once and writes do
+  // nothing, until Parse, Create, SetRoot or Clear starts a fresh engine.
+  // Create, SetRoot and Clear of a document that is not spent renew the
+  // budget in place.
   bool Parse(std::string_view text);
   std::string ToText();
   void SetProperty(std::string_view key, std::string_view value, bool valueIsJson);
@@ -60,6 +70,16 @@ class JsonDocument {
   void Clear();
 
  private:
+  // What the copies of one engine share besides it.
+  struct Budget {
+    std::int64_t remainingMs;
+    bool spent = false;
+  };
+
+  win::HRESULT Run(std::u16string_view method, const std::string& script, win::VARIANT* result);
+  // Before a whole value is replaced: a spent document gets a fresh engine,
+  // any other a new budget.
+  void Renew();
   win::VARIANT Evaluate(const std::string& script);
   std::string EvalText(const std::string& script);
   void AddCode(const std::string& script);
@@ -72,6 +92,7 @@ class JsonDocument {
 
   std::string root_ = "da";
   win::ComPtr<win::IDispatch> engine_;
+  std::shared_ptr<Budget> budget_;
 };
 
 }  // namespace lumbrix

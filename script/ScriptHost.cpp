@@ -50,16 +50,15 @@ void ScriptHost::Reset() { win::AutomationCall(engine_.Get(), u"Reset", {}); }
 
 win::ComPtr<win::IDispatch> ScriptHost::EngineObject() const { return engine_; }
 
-std::string ScriptHost::Run(std::string_view procedure, const OptionalText& a1, const OptionalText& a2,
-                            const OptionalText& a3, const OptionalText& a4, const OptionalText& a5,
-                            const OptionalText& a6) {
-  std::vector<win::VARIANT> arguments{Text(procedure)};
-  for (const OptionalText* argument : {&a1, &a2, &a3, &a4, &a5, &a6}) {
-    if (!argument->has_value()) break;
-    arguments.push_back(Text(**argument));
+std::string ScriptHost::Run(std::string_view procedure, std::initializer_list<OptionalText> arguments) {
+  constexpr std::size_t kMostArguments = 6;
+  std::vector<win::VARIANT> passed{Text(procedure)};
+  for (const OptionalText& argument : arguments) {
+    if (!argument.has_value() || passed.size() > kMostArguments) break;
+    passed.push_back(Text(*argument));
   }
   win::VARIANT result;
-  win::AutomationCall(engine_.Get(), u"Run", arguments, &result);
+  win::AutomationCall(engine_.Get(), u"Run", passed, &result);
   return AnsiOf(result);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,12 @@ class ScriptHost {
   bool ExecuteStatement(std::string_view script);
   std::string Eval(std::string_view expression);
   void Reset();
-  // A new reference to the control itself, the caller's to release.
+  // A new reference to the control itself; the returned pointer owns it and
+  // releases it when it goes.
   win::ComPtr<win::IDispatch> EngineObject() const;
-  // Calls a global function with the leading arguments that were given:
-  // passing stops at the first one that was not.
-  std::string Run(std::string_view procedure, const OptionalText& a1 = {}, const OptionalText& a2 = {},
-                  const OptionalText& a3 = {}, const OptionalText& a4 = {}, const OptionalText& a5 = {},
-                  const OptionalText& a6 = {});
+  // Calls a global function with the leading arguments that were given, at
+  // most six: passing stops at the first one that was not given.
+  std::string Run(std::string_view procedure, std::initializer_list<OptionalText> arguments = {});
   // Kind 0 sets "JScript", kind 1 "vbs", other kinds nothing; returns the
   // language as read back.
   std::string Language(int kind);

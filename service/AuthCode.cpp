@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "platform/kernel/Clock.h"
@@ -86,15 +88,92 @@ std::uint64_t UnixSeconds() {
   return std::uint64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-// The expiry field: ten decimal digits, "0000000000" for none.
-std::optional<std::uint64_t> ReadExpiry(std::string_view field) {
-  if (field.size() != kExpiryLength) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + std::uint64_t(c - '0');
+bool IsScriptSpace(char16_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 ||
+         c == 0xFEFF;
+}
+
+constexpr int kScriptExponentLimit = 10000000;
+
+// A text read as a number by the script engine's own conversion, as the
+// cipher script reads the expiry field: white space round it is dropped and
+// an empty text reads 0; then a sign, "Infinity", or decimal digits with a
+// fraction and an exponent, or a sign and an integer after "0x", "0o" or
+// "0b". Anything else is NaN. A zero character ends the text. No value when
+// the engine raises an error instead (an exponent past its limit).
+std::optional<double> ScriptNumber(std::u16string_view text) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  while (!text.empty() && IsScriptSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsScriptSpace(text.back())) text.remove_suffix(1);
+  if (text.empty()) return 0.0;
+  std::size_t p = 0;
+  auto at = [&](std::size_t i) { return i < text.size() ? text[i] : char16_t(0); };
+  const bool negative = at(p) == u'-';
+  if (at(p) == u'+' || at(p) == u'-') ++p;
+  const auto sign = [&](double value) { return negative ? -value : value; };
+  if (text.substr(p, 8) == u"Infinity" && at(p + 8) == 0) return sign(std::numeric_limits<double>::infinity());
+
+  int radix = 10;
+  if (at(p) == u'0') {
+    const char16_t marker = char16_t(at(p + 1) | 0x20);
+    radix = marker == u'x' ? 16 : marker == u'o' ? 8 : marker == u'b' ? 2 : 10;
+    if (radix != 10) p += 2;
   }
-  return value;
+  std::string whole, fraction;
+  int fractionDigits = -1, exponentDigits = -1, exponent = 0;
+  bool exponentNegative = false;
+  for (;;) {
+    const char16_t c = at(p++);
+    int digit = 255;
+    if (c >= u'0' && c <= u'9') {
+      digit = c - u'0';
+    } else if (c == u'.') {
+      if (fractionDigits >= 0 || exponentDigits >= 0) return kNaN;
+      fractionDigits = 0;
+      continue;
+    } else if (c == 0) {
+      break;
+    } else if (radix == 10 && exponentDigits < 0 && (c == u'e' || c == u'E')) {
+      exponentNegative = at(p) == u'-';
+      if (at(p) == u'-' || at(p) == u'+') ++p;
+      exponentDigits = 0;
+      continue;
+    } else if (c >= u'a' && c <= u'z') {
+      digit = c - u'a' + 10;
+    } else if (c >= u'A' && c <= u'Z') {
+      digit = c - u'A' + 10;
+    }
+    if (digit >= radix) return kNaN;
+    if (exponentDigits >= 0) {
+      exponent = exponent * 10 + digit;
+      if (exponent > kScriptExponentLimit) return std::nullopt;
+      ++exponentDigits;
+    } else if (fractionDigits >= 0) {
+      fraction.push_back(char(digit));
+      ++fractionDigits;
+    } else {
+      whole.push_back(char(digit));
+    }
+  }
+  const bool prefixed = radix != 10;
+  if (whole.empty() && (fractionDigits == 0 || (fractionDigits > 0 && prefixed) || fractionDigits < 0)) return kNaN;
+  if (!whole.empty() && fractionDigits == 0 && prefixed) return kNaN;
+  if (exponentDigits == 0) return kNaN;
+
+  if (prefixed) {
+    double value = 0;
+    for (char d : whole) value = value * radix + d;
+    double scale = 1;
+    for (char d : fraction) value += d * (scale /= radix);
+    return sign(value);
+  }
+  std::string decimal;
+  for (char d : whole) decimal.push_back(char('0' + d));
+  decimal.push_back('.');
+  for (char d : fraction) decimal.push_back(char('0' + d));
+  decimal += "e" + std::string(exponentNegative ? "-" : "") + std::to_string(exponent);
+  return sign(std::strtod(decimal.c_str(), nullptr));
 }
 
 std::string TenDigits(std::uint64_t value) {
@@ -144,9 +223,10 @@ std::string DecodeNative(std::string_view cipher, std::string_view key) {
   }
   Rc4(CryptKey(keys, keyc)).Apply(frame);
 
-  const auto expiry = ReadExpiry(std::string_view(frame).substr(0, kExpiryLength));
-  if (!expiry || (*expiry != 0 && *expiry <= UnixSeconds())) return {};
   if (frame.size() < kFrameHeader) return {};
+  const auto expiry = ScriptNumber(CharactersOfBytes(std::string_view(frame).substr(0, kExpiryLength)));
+  const bool fresh = expiry && (*expiry == 0 || *expiry - double(UnixSeconds()) > 0);
+  if (!fresh) return {};
   const std::string_view plain = std::string_view(frame).substr(kFrameHeader);
   const std::string check = Md5Hex(ScriptUtf8OfBytes(plain) + keys.keyb).substr(0, kCheckLength);
   if (frame.compare(kExpiryLength, kCheckLength, check) != 0) return {};
@@ -158,7 +238,7 @@ std::string DecodeNative(std::string_view cipher, std::string_view key) {
 std::string Decode(std::string_view cipher, std::string_view key) {
   ScriptHost host;
   host.ExecuteStatement(kAuthCodeScript);
-  return host.Run("uc_authcode", std::string(cipher), "DECODE", std::string(key), "0");
+  return host.Run("uc_authcode", {std::string(cipher), "DECODE", std::string(key), "0"});
 }
 
 }  // namespace lumbrix::AuthCode

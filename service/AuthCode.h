@@ -3,9 +3,11 @@
 //
 // Cipher text: keyc (4 hex characters taken from the clock) followed by the
 // unpadded Base64 of the RC4-enciphered frame "expiry(10) check(16) plain".
-// ENCODE runs natively; the launcher's DECODE runs the carried cipher script
-// in a script host. DecodeNative computes the same result without an engine
-// and serves the reference service and the cross-checks.
+// ENCODE runs natively. DECODE has two implementations with the same result
+// for every input: Decode runs the carried cipher script in a script host
+// (bounded by the engine's time-out and memory cap), DecodeNative computes it
+// without an engine, in linear time, and serves the service client and the
+// reference service.
 #pragma once
 
 #include <cstdint>

@@ -58,6 +58,7 @@ function rstr2hex(input) {
 
 /* UTF-16 to UTF-8 bytes; a surrogate pair becomes one four-byte sequence. */
 function str2rstr_utf8(input) {
+  if (!/[^\x00-\x7f]/.test(input)) return input;  // ASCII is its own UTF-8
   var bytes = [];
   for (var i = 0; i < input.length; i++) {
     var x = input.charCodeAt(i);
@@ -232,32 +233,50 @@ function base64_encode(str) {
   return out.join("");
 }
 
+/* The value of each character code reduced to 8 bits: 0-63 in the
+ * alphabet, -1 outside it, -2 for "=". */
+var base64_values = (function () {
+  var t = [];
+  for (var c = 0; c < 256; c++) t[c] = -1;
+  for (var v = 0; v < 64; v++) t[base64_alphabet.charCodeAt(v)] = v;
+  t[61] = -2;
+  return t;
+})();
+
 /*
  * Each character is reduced to its low 8 bits; characters outside the
  * alphabet are skipped; "=" read as a third or fourth value ends the text;
  * a last group of two or three values gives one or two bytes.
  */
 function base64_decode(str) {
+  return bytes_to_rstr(base64_decode_bytes(str));
+}
+
+/* As base64_decode, giving the byte values. */
+function base64_decode_bytes(str) {
   var bytes = [];
-  var values = [];
-  function flush() {
-    if (values.length >= 2) bytes.push(((values[0] << 2) | (values[1] >> 4)) & 0xFF);
-    if (values.length >= 3) bytes.push(((values[1] << 4) | (values[2] >> 2)) & 0xFF);
-  }
+  var n = 0, v0 = 0, v1 = 0, v2 = 0;
   for (var i = 0; i < str.length; i++) {
-    var c = String.fromCharCode(str.charCodeAt(i) & 0xFF);
-    if (c == "=" && values.length >= 2) break;
-    var v = base64_alphabet.indexOf(c);
+    var v = base64_values[str.charCodeAt(i) & 0xFF];
+    if (v == -2 && n >= 2) break;
     if (v < 0) continue;
-    values.push(v);
-    if (values.length == 4) {
-      flush();
-      bytes.push(((values[2] << 6) | values[3]) & 0xFF);
-      values = [];
+    if (n == 0) {
+      v0 = v;
+      n = 1;
+    } else if (n == 1) {
+      v1 = v;
+      n = 2;
+    } else if (n == 2) {
+      v2 = v;
+      n = 3;
+    } else {
+      bytes.push(((v0 << 2) | (v1 >> 4)) & 0xFF, ((v1 << 4) | (v2 >> 2)) & 0xFF, ((v2 << 6) | v) & 0xFF);
+      n = 0;
     }
   }
-  flush();
-  return bytes_to_rstr(bytes);
+  if (n >= 2) bytes.push(((v0 << 2) | (v1 >> 4)) & 0xFF);
+  if (n >= 3) bytes.push(((v1 << 4) | (v2 >> 2)) & 0xFF);
+  return bytes;
 }
 
 /* ---- Small helpers ---------------------------------------------------- */
@@ -289,9 +308,10 @@ function uc_authcode_pad10(n) {
   return s;
 }
 
-/* The expiry field is ten decimal digits; anything else reads as NaN. */
+/* The expiry field read as a number: a field of spaces reads 0, one that
+ * is not a number NaN (which is neither 0 nor in the future). */
 function uc_authcode_expiry(field) {
-  return /^[0-9]{10}$/.test(field) ? parseInt(field, 10) : NaN;
+  return Number(field);
 }
 
 function uc_authcode(str, operation, key, expiry) {
@@ -304,12 +324,15 @@ function uc_authcode(str, operation, key, expiry) {
   var keyc = decoding ? str.substr(0, ckey_length) : md5(microtime()).substr(32 - ckey_length);
   var cryptkey = keya + md5(keya + keyc);
 
-  var text;
+  /* The frame as byte values, enciphered in place below. */
+  var bytes;
   if (decoding) {
-    text = base64_decode(str.substr(ckey_length));
+    bytes = base64_decode_bytes(str.substr(ckey_length));
   } else {
     var seconds = Number(expiry) || 0;
-    text = uc_authcode_pad10(seconds ? seconds + time() : 0) + md5(str + keyb).substr(0, 16) + str;
+    var text = uc_authcode_pad10(seconds ? seconds + time() : 0) + md5(str + keyb).substr(0, 16) + str;
+    bytes = [];
+    for (i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xFF;
   }
 
   var box = [], rndkey = [], i, j, a, tmp;
@@ -321,14 +344,14 @@ function uc_authcode(str, operation, key, expiry) {
     j = (j + box[i] + rndkey[i]) % 256;
     tmp = box[i]; box[i] = box[j]; box[j] = tmp;
   }
-  var bytes = [];
-  for (a = j = i = 0; i < text.length; i++) {
-    a = (a + 1) % 256;
-    j = (j + box[a]) % 256;
+  for (a = j = i = 0; i < bytes.length; i++) {
+    a = (a + 1) & 255;
+    j = (j + box[a]) & 255;
     tmp = box[a]; box[a] = box[j]; box[j] = tmp;
-    bytes.push((text.charCodeAt(i) & 0xFF) ^ box[(box[a] + box[j]) % 256]);
+    bytes[i] ^= box[(box[a] + box[j]) & 255];
   }
   var result = bytes_to_rstr(bytes);
+  bytes = null;
 
   if (decoding) {
     var expires = uc_authcode_expiry(result.substr(0, 10));

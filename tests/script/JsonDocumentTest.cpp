@@ -186,68 +186,146 @@ TEST(JsonDocument, ChineseTextRoundTrips) {
   EXPECT_EQ(doc.GetText("n"), win::AnsiText("运营"));
 }
 
+// A hostile text only makes Parse fail. One that ran out of time leaves the
+// document spent (every read empty); one that ran out of memory leaves null.
 TEST(JsonDocument, HostileTextsOnlyMakeParseFail) {
-  const char* hostile[] = {
-      "(function(){for(;;);})()",
-      "(function(){var a=[],s='x';while(s.length<(1<<20))s=s+s;for(;;)a.push(s+a.length);})()",
+  const struct {
+    const char* text;
+    const char* left;
+  } hostile[] = {
+      {"(function(){for(;;);})()", ""},
+      {"(function(){var a=[],s='x';while(s.length<(1<<20))s=s+s;for(;;)a.push(s+a.length);})()", "null"},
   };
-  for (const char* text : hostile) {
-    SCOPED_TRACE(text);
+  for (const auto& h : hostile) {
+    SCOPED_TRACE(h.text);
     JsonDocument doc;
-    const auto start = win::GetTickCount64();
-    EXPECT_FALSE(doc.Parse(text));
-    EXPECT_LE(win::GetTickCount64() - start, std::uint64_t(win::kScriptDefaultTimeoutMs) + 2000);
+    const auto start = win::ScriptClockMs();
+    EXPECT_FALSE(doc.Parse(h.text));
+    EXPECT_LE(win::ScriptClockMs() - start, std::uint64_t(win::kScriptDefaultTimeoutMs) + 1000);
     EXPECT_EQ(doc.GetText("code"), "");
-    EXPECT_EQ(doc.ToText(), "null");
+    EXPECT_EQ(doc.ToText(), h.left);
     EXPECT_TRUE(doc.Parse(R"({"code":1})"));
     EXPECT_EQ(doc.GetText("code"), "1");
   }
 }
 
-// The support script's own JSON, loaded where the engine's was removed,
-// against the engine's native JSON on the same values.
-TEST(JsonSupportScript, FallbackAgreesWithTheNativeJson) {
-  auto engine = [](bool removeNativeJson) {
-    win::ComPtr<win::IDispatch> control;
-    win::CreateObjectFromProgID(u"ScriptControl", control.Put());
-    win::AutomationPut(control.Get(), u"Language", win::VARIANT(u"JavaScript"));
-    if (removeNativeJson) win::AutomationCall(control.Get(), u"ExecuteStatement", {win::VARIANT(u"delete this.JSON")});
-    win::AutomationCall(control.Get(), u"AddCode",
-                        {win::VARIANT(win::WideFromMultiByte(win::CP_UTF8, kJsonSupportScript))});
-    return control;
-  };
-  auto eval = [](win::IDispatch* control, const std::u16string& source) {
+// The issue's measure for built-ins inside Parse: pushing megabyte strings
+// in a loop ends within 11 s of the 10 s time-out.
+TEST(JsonDocument, ParseOfAPushLoopEndsWithinElevenSeconds) {
+  JsonDocument doc;
+  const auto start = win::ScriptClockMs();
+  EXPECT_FALSE(doc.Parse("(function(){var a=[];for(;;){try{a.push(new Array(1<<20).join('x'))}catch(e){a=[]}}})()"));
+  EXPECT_LT(win::ScriptClockMs() - start, 11000u);
+}
+
+// The display's reads of an answer, in its order.
+std::vector<std::string> DisplayReads(JsonDocument& doc) {
+  std::vector<std::string> texts;
+  for (const char* path : {"code", "data.notice", "data.version", "data.update_data", "data.version",
+                           "data.software_state", "data.software_state", "data.software_state", "data.static_data"})
+    texts.push_back(doc.GetText(path));
+  doc.Clear();
+  return texts;
+}
+
+// An answer whose members are getters that loop, or that each take most of
+// a time-out, holds the display for one time-out in all, not one per read.
+TEST(JsonDocument, AnAnswerHasOneTimeBudgetForAllItsReads) {
+  const char* getters[] = {"for(;;);", "var t=Date.now(); while(Date.now()-t<4000); return 'slow';"};
+  for (const char* body : getters) {
+    SCOPED_TRACE(body);
+    std::string answer = "{\"code\":1,\"data\":{";
+    for (const char* member : {"notice", "version", "update_data", "software_state", "static_data"})
+      answer += std::string("get ") + member + "(){" + body + "},";
+    answer += "x:0}}";
+    JsonDocument doc;
+    const auto start = win::ScriptClockMs();
+    ASSERT_TRUE(doc.Parse(answer));
+    const std::vector<std::string> texts = DisplayReads(doc);
+    EXPECT_LT(win::ScriptClockMs() - start, 11000u);
+    EXPECT_EQ(texts.front(), "1");
+    EXPECT_EQ(texts.back(), "");
+    // Clear gave the spent document a fresh engine.
+    EXPECT_EQ(doc.ToText(), "{}");
+    doc.SetProperty("a", "b", false);
+    EXPECT_EQ(doc.ToText(), R"({"a":"b"})");
+  }
+}
+
+// An answer with a 50 MB string is more than the engine's memory cap holds: Parse
+// fails, nothing leaks (the sanitizer build checks), and the next Parse works.
+TEST(JsonDocument, AFiftyMegabyteAnswerFailsCleanly) {
+  JsonDocument doc;
+  EXPECT_FALSE(doc.Parse(R"({"code":1,"data":{"notice":")" + std::string(50u << 20, 'x') + "\"}}"));
+  EXPECT_EQ(doc.GetText("code"), "");
+  EXPECT_TRUE(doc.Parse(kAnswer));
+  EXPECT_EQ(doc.GetText("data.notice"), "Hello");
+}
+
+// The support script's JSON is the document's JSON: the script control has
+// no JSON object of its own.
+TEST(JsonSupportScript, WritesAndReadsJsonByItsOwnRules) {
+  win::ComPtr<win::IDispatch> control;
+  win::CreateObjectFromProgID(u"MSScriptControl.ScriptControl", control.Put());
+  win::AutomationPut(control.Get(), u"Language", win::VARIANT(u"JavaScript"));
+  win::AutomationCall(control.Get(), u"AddCode",
+                      {win::VARIANT(win::WideFromMultiByte(win::CP_UTF8, kJsonSupportScript))});
+  auto eval = [&](const std::u16string& source) {
     win::VARIANT result;
-    win::AutomationCall(control, u"Eval", {win::VARIANT(source)}, &result);
+    win::AutomationCall(control.Get(), u"Eval", {win::VARIANT(source)}, &result);
     return win::VariantToText(result);
   };
-  auto fallback = engine(true);
-  auto native = engine(false);
-  ASSERT_EQ(eval(fallback.Get(), u"JSON.stringify.toString().indexOf('native')"), u"-1");
+  ASSERT_EQ(eval(u"JSON.stringify.toString().indexOf('native')"), u"-1");
 
-  const std::u16string values[] = {
-      u"({a:1,b:'two',c:[1,null,undefined,function(){}],d:{e:true},f:undefined,g:NaN})",
-      u"['q\"uote','back\\\\slash','\\b\\t\\n\\f\\r','\\u0001\\u001f']",
-      u"[new Date(Date.UTC(2026,11,11,9,5,3)), new Date(NaN)]",
-      u"({'\\u670d':'\\u52a1',n:-0.5e-7,big:1e21})",
-      u"[[],{},'',0,false]",
+  const struct {
+    std::u16string value, compact, indented;
+  } cases[] = {
+      {u"({a:1,b:'two',c:[1,null,undefined,function(){}],d:{e:true},f:undefined,g:NaN})",
+       u"{\"a\":1,\"b\":\"two\",\"c\":[1,null,null,null],\"d\":{\"e\":true},\"g\":null}",
+       u"{\n  \"a\": 1,\n  \"b\": \"two\",\n  \"c\": [\n    1,\n    null,\n    null,\n    null\n  ],\n"
+       u"  \"d\": {\n    \"e\": true\n  },\n  \"g\": null\n}"},
+      {u"['q\"uote','back\\\\slash','\\b\\t\\n\\f\\r','\\u0001\\u001f']",
+       u"[\"q\\\"uote\",\"back\\\\slash\",\"\\b\\t\\n\\f\\r\",\"\\u0001\\u001f\"]",
+       u"[\n  \"q\\\"uote\",\n  \"back\\\\slash\",\n  \"\\b\\t\\n\\f\\r\",\n  \"\\u0001\\u001f\"\n]"},
+      {u"[new Date(Date.UTC(2026,11,11,9,5,3)), new Date(NaN)]", u"[\"2026-12-11T09:05:03Z\",null]",
+       u"[\n  \"2026-12-11T09:05:03Z\",\n  null\n]"},
+      {u"({'\\u670d':'\\u52a1',n:-0.5e-7,big:1e21})", u"{\"\u670d\":\"\u52a1\",\"n\":-5e-8,\"big\":1e+21}",
+       u"{\n  \"\u670d\": \"\u52a1\",\n  \"n\": -5e-8,\n  \"big\": 1e+21\n}"},
+      {u"[[],{},'',0,false]", u"[[],{},\"\",0,false]", u"[\n  [],\n  {},\n  \"\",\n  0,\n  false\n]"},
   };
-  for (const auto& value : values) {
-    SCOPED_TRACE(win::MultiByteFromWide(win::CP_UTF8, value));
-    const auto expression = u"JSON.stringify(" + value + u")";
-    EXPECT_EQ(eval(fallback.Get(), expression), eval(native.Get(), expression));
-    const auto indented = u"JSON.stringify(" + value + u",null,2)";
-    EXPECT_EQ(eval(fallback.Get(), indented), eval(native.Get(), indented));
-    const auto reparsed = u"JSON.stringify(JSON.parse(JSON.stringify(" + value + u")))";
-    EXPECT_EQ(eval(fallback.Get(), reparsed), eval(native.Get(), reparsed));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(win::MultiByteFromWide(win::CP_UTF8, c.value));
+    EXPECT_EQ(eval(u"JSON.stringify(" + c.value + u")"), c.compact);
+    EXPECT_EQ(eval(u"JSON.stringify(" + c.value + u",null,2)"), c.indented);
+    EXPECT_EQ(eval(u"JSON.stringify(JSON.parse(JSON.stringify(" + c.value + u")))"), c.compact);
   }
-  EXPECT_EQ(eval(fallback.Get(), u"JSON.stringify('\\u007f\\u2028\\ufeff')"), u"\"\\u007f\\u2028\\ufeff\"");
-  EXPECT_EQ(eval(fallback.Get(),
-                 u"JSON.stringify(JSON.parse('{\"a\":1,\"b\":2}',function(k,v){return k==='a'?undefined:v}))"),
+  EXPECT_EQ(eval(u"JSON.stringify('\\u007f\\u2028\\ufeff')"), u"\"\\u007f\\u2028\\ufeff\"");
+  EXPECT_EQ(eval(u"JSON.stringify(JSON.parse('{\"a\":1,\"b\":2}',function(k,v){return k==='a'?undefined:v}))"),
             u"{\"b\":2}");
-  EXPECT_EQ(eval(fallback.Get(), u"try{JSON.parse('alert(1)')}catch(e){e.name}"), u"SyntaxError");
-  EXPECT_EQ(eval(native.Get(), u"({x:1}).toJSONString()"), u"{\"x\":1}");
-  EXPECT_EQ(eval(native.Get(), u"get__count([1,2])"), u"2");
+  EXPECT_EQ(eval(u"try{JSON.parse('alert(1)')}catch(e){e.name}"), u"SyntaxError");
+  EXPECT_EQ(eval(u"({x:1}).toJSONString()"), u"{\"x\":1}");
+  EXPECT_EQ(eval(u"get__count([1,2])"), u"2");
+}
+
+// Characters that the ANSI code page cannot hold leave as \u escapes, so
+// JSON text loses nothing and parses back to the same strings.
+TEST(JsonDocument, JsonTextEscapesWhatTheCodePageCannotHold) {
+  const char* escaped = R"(\u0000\u001f\u007f\u0085\u009f\u00ad\u0600\u0604\u070f\u17b4\u17b5\u200c\u200f)"
+                        R"(\u2028\u202f\u2060\u206f\ufeff\ufff0\uffff)";
+  JsonDocument doc;
+  ASSERT_TRUE(doc.Parse(std::string("{\"o\":{\"s\":\"") + escaped + "\"},\"d\":new Date(Date.UTC(2026,0,2,3,4,5))}"));
+  const std::string object = std::string("{\"s\":\"") + escaped + "\"}";
+  const std::string expected = "{\"o\":" + object + ",\"d\":\"2026-01-02T03:04:05Z\"}";
+  EXPECT_EQ(doc.ToText(), expected);
+  EXPECT_EQ(doc.GetText("o", true), object);
+  EXPECT_EQ(doc.GetObject("o").ToText(), object);
+  EXPECT_EQ(doc.GetText("o.s.charCodeAt(3)"), "133");
+
+  JsonDocument copy;
+  ASSERT_TRUE(copy.Parse(doc.ToText()));
+  EXPECT_EQ(copy.ToText(), expected);
+  EXPECT_EQ(copy.GetText("o.s.length"), "20");
+  EXPECT_EQ(copy.GetText("o.s.charCodeAt(3)"), "133");
 }
 
 }  // namespace

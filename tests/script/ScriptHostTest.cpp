@@ -11,16 +11,33 @@ TEST(ScriptHost, ExecuteStatementReportsSyntaxErrors) {
   ScriptHost host;
   EXPECT_FALSE(host.ExecuteStatement("function broken( {"));
   EXPECT_TRUE(host.ExecuteStatement("function twice(s){return s+s}"));
-  EXPECT_EQ(host.Run("twice", "ab"), "abab");
-  EXPECT_EQ(host.Run("undefinedFunction", "x"), "");
+  EXPECT_EQ(host.Run("twice", {"ab"}), "abab");
+  EXPECT_EQ(host.Run("undefinedFunction", {"x"}), "");
 }
 
 TEST(ScriptHost, RunStopsPassingAtTheFirstArgumentNotGiven) {
   ScriptHost host;
   ASSERT_TRUE(host.ExecuteStatement("function count(){return arguments.length+':'+arguments[0]}"));
-  EXPECT_EQ(host.Run("count", "one", std::nullopt, "three"), "1:one");
-  EXPECT_EQ(host.Run("count", "1", "2", "3", "4", "5", "6"), "6:1");
+  EXPECT_EQ(host.Run("count", {"one", std::nullopt, "three"}), "1:one");
+  EXPECT_EQ(host.Run("count", {"1", "2", "3", "4", "5", "6"}), "6:1");
   EXPECT_EQ(host.Run("count"), "0:undefined");
+  EXPECT_EQ(host.Run("count", {"1", "2", "3", "4", "5", "6", "7"}), "6:1");  // six at most
+}
+
+// 0 and -1 both mean no limit; a positive value stops a longer script.
+TEST(ScriptHost, TimeoutZeroMinusOneAndAPositiveValue) {
+  const struct {
+    int timeoutMs;
+    const char* result;
+  } cases[] = {{0, "done"}, {-1, "done"}, {50, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeoutMs);
+    ScriptHost host;
+    EXPECT_EQ(host.Timeout(c.timeoutMs), c.timeoutMs);
+    ASSERT_TRUE(host.ExecuteStatement("function busy(){var t=Date.now(); while(Date.now()-t<300); return 'done'}"));
+    EXPECT_EQ(host.Run("busy"), c.result);
+    EXPECT_EQ(host.Eval("6*7"), "42");
+  }
 }
 
 TEST(ScriptHost, TimeoutWithoutArgumentWritesMinusOneAndTheOthersOnlyRead) {
@@ -47,7 +64,7 @@ TEST(ScriptHost, ChineseTextCrossesTheEngineIntact) {
   ScriptHost host;
   const std::string notice = win::AnsiText("服务器连接失败！");
   ASSERT_TRUE(host.ExecuteStatement("function echo(s){return s+'|'+s.length}"));
-  EXPECT_EQ(host.Run("echo", notice), notice + "|8");
+  EXPECT_EQ(host.Run("echo", {notice}), notice + "|8");
   EXPECT_EQ(host.Eval("'\\u670d\\u52a1'"), win::AnsiText("服务"));
 }
 

@@ -24,7 +24,7 @@ class CipherScript {
   CipherScript() { EXPECT_TRUE(host_.ExecuteStatement(kAuthCodeScript)); }
   std::string Call(std::string_view name, const OptionalText& a = {}, const OptionalText& b = {},
                    const OptionalText& c = {}, const OptionalText& d = {}) {
-    return host_.Run(name, a, b, c, d);
+    return host_.Run(name, {a, b, c, d});
   }
   std::string Encode(const std::string& plain, const std::string& key) {
     return Call("uc_authcode", plain, "ENCODE", key, "0");
@@ -33,6 +33,20 @@ class CipherScript {
  private:
   ScriptHost host_;
 };
+
+// A cipher text whose frame carries `field`, any bytes, as its expiry field,
+// made from the cipher's building blocks with a valid check.
+std::string CipherWithExpiryField(std::string_view field, std::string_view plain, std::string_view key) {
+  const std::string k = Md5Hex(key);
+  const std::string keya = Md5Hex(k.substr(0, 16));
+  const std::string keyb = Md5Hex(k.substr(16, 16));
+  const std::string keyc = "0a1b";
+  std::string frame = std::string(field) + Md5Hex(std::string(plain) + keyb).substr(0, 16) + std::string(plain);
+  Rc4(keya + Md5Hex(keya + keyc)).Apply(frame);
+  std::string encoded = Base64Encode(frame);
+  std::erase(encoded, '=');
+  return keyc + encoded;
+}
 
 std::uint64_t Now() {
   using namespace std::chrono;
@@ -157,6 +171,52 @@ TEST(AuthCode, ExpiryInThePastRefusedInTheFutureAccepted) {
   EXPECT_EQ(AuthCode::DecodeNative(past, kKey), "");
   EXPECT_EQ(AuthCode::Decode(future, kKey), "plain");
   EXPECT_EQ(AuthCode::DecodeNative(future, kKey), "plain");
+}
+
+// The expiry field is read as a number, as the script's arithmetic reads it:
+// a frame is fresh when the number is 0 or lies in the future.
+TEST(AuthCode, ExpiryFieldReadsAsANumber) {
+  using namespace std::string_literals;
+  const struct {
+    std::string field;
+    bool fresh;
+  } cases[] = {
+      {"0000000000", true},         {"          ", true},  // white space reads 0
+      {"\t\n\v\f\r \xA0   ", true}, {"-0        ", true},
+      {"0\0zzzzzzzz"s, true},                               // a zero character ends the number
+      {"9999999999", true},         {"  99999999", false},  // 1973
+      {"0000000001", false},        {"Infinity  ", true},
+      {"-Infinity ", false},        {"0x7fffffff", true},
+      {"0X00000001", false},        {"1e10      ", true},
+      {"1.5e9     ", false},        {"1e99999999", false},  // past the engine's exponent limit: an error
+      {"1e-999999 ", true},                                 // reads 0
+      {"+         ", false},        {"12 34     ", false},
+      {"abcdefghij", false},        {"\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string cipher = CipherWithExpiryField(c.field, "plain", kKey);
+    EXPECT_EQ(AuthCode::DecodeNative(cipher, kKey), c.fresh ? "plain" : "");
+    EXPECT_EQ(AuthCode::Decode(cipher, kKey), c.fresh ? "plain" : "");
+  }
+}
+
+// Both DECODEs read any expiry field alike: fields made of the characters
+// that a number can hold, and of some that it cannot.
+TEST(AuthCode, NativeAndScriptedDecodeReadEveryExpiryFieldAlike) {
+  using namespace std::string_literals;
+  const std::string alphabet = "0123456789 +-.eExXoObBInfity\t\xA0\0a\x80"s;
+  std::mt19937 random(15);
+  for (int round = 0; round < 1500; ++round) {
+    std::string field(10, ' ');
+    const int used = 1 + int(random() % 10);
+    for (int i = 0; i < 10; ++i) {
+      if (round % 3 == 0 && i < 10 - used) continue;  // leading spaces, then a number
+      field[i] = alphabet[random() % (round % 2 ? 14 : alphabet.size())];
+    }
+    const std::string cipher = CipherWithExpiryField(field, "p", kKey);
+    ASSERT_EQ(AuthCode::DecodeNative(cipher, kKey), AuthCode::Decode(cipher, kKey)) << "[" << field << "]";
+  }
 }
 
 TEST(AuthCode, Base64PartSplitBySpacesAndLineBreaks) {

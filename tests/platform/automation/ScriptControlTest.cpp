@@ -26,6 +26,8 @@ class ScriptControlTest : public ::testing::Test {
     return value;
   }
 
+  void AddRun(const char16_t* code) { ASSERT_EQ(AutomationCall(control_.Get(), u"AddCode", {VARIANT(code)}), S_OK); }
+
   ComPtr<IDispatch> control_;
 };
 
@@ -154,6 +156,80 @@ TEST_F(ScriptControlTest, AnEndlessScriptStopsAtTheTimeoutAndTheEngineGoesOn) {
     EXPECT_LT(GetTickCount64() - start, 5000u);
     EXPECT_EQ(Eval(u"6*7"), VARIANT(std::int32_t(42)));
   }
+}
+
+// A script that runs for about 300 ms: finished under 0 and -1 (no limit) and
+// under a long time-out, stopped under a short one; the engine goes on.
+TEST_F(ScriptControlTest, TimeoutZeroAndMinusOneMeanNoLimit) {
+  const struct {
+    std::int32_t timeoutMs;
+    HRESULT expected;
+  } cases[] = {{0, S_OK}, {-1, S_OK}, {5000, S_OK}, {50, E_ABORT}};
+  const VARIANT busy(u"var t=Date.now(); while(Date.now()-t<300); 'done'");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeoutMs);
+    ASSERT_EQ(AutomationPut(control_.Get(), u"Timeout", VARIANT(c.timeoutMs)), S_OK);
+    EXPECT_EQ(Property(u"Timeout"), VARIANT(c.timeoutMs));
+    VARIANT result;
+    EXPECT_EQ(AutomationCall(control_.Get(), u"Eval", {busy}, &result), c.expected);
+    EXPECT_EQ(result, c.expected == S_OK ? VARIANT(u"done") : VARIANT());
+    EXPECT_EQ(Eval(u"6*7"), VARIANT(std::int32_t(42)));
+  }
+}
+
+// Built-ins that run long within one instruction stop at the deadline too:
+// once it has passed, allocations fail and the next instruction ends the call.
+TEST_F(ScriptControlTest, BuiltInsCannotRunPastTheDeadline) {
+  AutomationPut(control_.Get(), u"Timeout", VARIANT(std::int32_t(1000)));
+  const char16_t* hostile[] = {
+      u"for(var i=0;i<60;i++){try{new Array(1<<22).join('')}catch(e){}}",
+      u"var a=[]; for(;;){try{a.push(new Array(1<<20).join('x'))}catch(e){a=[]}}",
+      u"var s=new Array(1<<24).join('x'); for(;;){try{s.indexOf('y')}catch(e){}}",
+      u"for(;;){try{({toString:function(){for(;;);}})+''}catch(e){}}",
+      u"var r=/(a*)*b/, s=new Array(40).join('a'); for(;;){try{r.test(s)}catch(e){}}",
+  };
+  for (const char16_t* source : hostile) {
+    SCOPED_TRACE(std::string(source, source + std::char_traits<char16_t>::length(source)));
+    const auto start = ScriptClockMs();
+    EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement", {VARIANT(source)}), E_ABORT);
+    EXPECT_LT(ScriptClockMs() - start, 2000u);
+    EXPECT_EQ(Eval(u"6*7"), VARIANT(std::int32_t(42)));
+  }
+}
+
+// The issue's own measure: a join loop ends within 11 s of a 10 s deadline.
+TEST_F(ScriptControlTest, AJoinLoopEndsWithinElevenSecondsOfATenSecondDeadline) {
+  AutomationPut(control_.Get(), u"Timeout", VARIANT(std::int32_t(10000)));
+  const auto start = ScriptClockMs();
+  EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement",
+                           {VARIANT(u"for(;;){for(var i=0;i<60;i++) new Array(1<<20).join('');}")}),
+            E_ABORT);
+  EXPECT_LT(ScriptClockMs() - start, 11000u);
+}
+
+// Deadlines are real time: a virtual clock that stands still cannot keep a
+// script running.
+TEST_F(ScriptControlTest, TheDeadlineHoldsOnAVirtualClock) {
+  ScopedVirtualClock virtualTime;
+  AutomationPut(control_.Get(), u"Timeout", VARIANT(std::int32_t(200)));
+  EXPECT_EQ(AutomationCall(control_.Get(), u"ExecuteStatement", {VARIANT(u"for(;;);")}), E_ABORT);
+}
+
+TEST_F(ScriptControlTest, TheEngineHasNoJsonOfItsOwn) {
+  EXPECT_EQ(Eval(u"typeof JSON"), VARIANT(u"undefined"));
+  EXPECT_EQ(Eval(u"typeof Date.prototype.toJSON"), VARIANT(u"undefined"));
+  EXPECT_EQ(Eval(u"typeof Duktape"), VARIANT(u"undefined"));
+}
+
+// Texts too large for the memory cap fail the call, as source and as an
+// argument; nothing is left behind (the sanitizer build checks for leaks)
+// and the engine goes on.
+TEST_F(ScriptControlTest, TextsPastTheMemoryCapFailTheCall) {
+  const VARIANT huge(u"'" + std::u16string(kScriptMemoryCapBytes + (1u << 20), u'x') + u"'");
+  EXPECT_EQ(AutomationCall(control_.Get(), u"Eval", {huge}), E_OUTOFMEMORY);
+  AddRun(u"function echo(s){return s.length}");
+  EXPECT_EQ(AutomationCall(control_.Get(), u"Run", {VARIANT(u"echo"), huge}), E_OUTOFMEMORY);
+  EXPECT_EQ(Eval(u"'still'+' here'"), VARIANT(u"still here"));
 }
 
 TEST_F(ScriptControlTest, RunningPastTheMemoryCapFailsTheCallNotTheProcess) {
