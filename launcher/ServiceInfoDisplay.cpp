@@ -1,5 +1,7 @@
 #include "launcher/ServiceInfoDisplay.h"
 
+#include <cstdio>
+
 #include "launcher/TimedMessageBox.h"
 #include "platform/kernel/CodePage.h"
 
@@ -8,7 +10,7 @@ namespace lumbrix {
 namespace {
 
 constexpr win::DWORD kErrorBoxMs = 8000;
-constexpr win::UINT kErrorBoxStyle = 16;  // MB_ICONERROR with a single OK button
+constexpr win::UINT kErrorBoxStyle = win::MB_OK | win::MB_ICONERROR;
 
 struct StateText {
   const char* value;
@@ -19,6 +21,18 @@ constexpr StateText kStates[] = {
     {"2", "运营状态：已停止运营"},
     {"3", "运营状态：免费运营中"},
 };
+
+// The cause of a failed display, for whoever set the launcher up: the box
+// says only that the connection failed.
+std::string FailureCause(const ServiceClient& client, JsonDocument& answer) {
+  const RequestFailure& failure = client.LastFailure();
+  if (failure.kind != RequestFailure::Kind::None) return DescribeFailure(failure);
+  // The service's own text, kept to one short line.
+  std::string code = win::Utf8FromAnsi(answer.GetText("code").substr(0, 64));
+  for (char& c : code)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return failure.address + ": the service answered " + (code.empty() ? "without a code" : "code " + code);
+}
 
 }  // namespace
 
@@ -41,6 +55,8 @@ void ShowServiceInformation(MainWindow& window, GlobalObjects& objects, const st
   answer.Parse(objects.client->GetInfo());
 
   if (answer.GetText("code") != "1") {
+    const std::string line = "lumbrix: service request failed: " + FailureCause(*objects.client, answer) + "\n";
+    std::fputs(line.c_str(), stderr);
     TimedMessageBox(win::AnsiText("错误"), win::AnsiText("服务器连接失败！"), kErrorBoxMs, kErrorBoxStyle);
     endProcess(0);
     return;

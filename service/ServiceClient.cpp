@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/inet/Internet.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Com.h"
 #include "service/AuthCode.h"
@@ -19,12 +20,41 @@ std::string Utf8FromGbk(std::string_view params) {
   return win::MultiByteFromWide(win::CP_UTF8, wide);
 }
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
+RequestFailure FailureOf(const std::string& address, const WebOutcome& outcome) {
+  RequestFailure failure{RequestFailure::Kind::Undecipherable, address, outcome.error, outcome.status};
+  if (outcome.error != 0) failure.kind = RequestFailure::Kind::Transport;
+  else if (outcome.status < 200 || outcome.status > 299) failure.kind = RequestFailure::Kind::HttpStatus;
+  return failure;
+}
+
+std::string TransportErrorText(std::uint32_t error) {
+  switch (error) {
+    case win::ERROR_INTERNET_CANNOT_CONNECT: return "connection refused";
+    case win::ERROR_INTERNET_TIMEOUT: return "timed out";
+    case win::ERROR_INTERNET_NAME_NOT_RESOLVED: return "name not resolved";
+    case win::ERROR_INTERNET_INVALID_CA:
+    case win::ERROR_INTERNET_SEC_INVALID_CERT:
+    case win::ERROR_INTERNET_SEC_CERT_CN_INVALID: return "certificate not trusted";
+    case win::ERROR_INTERNET_CONNECTION_RESET: return "connection reset";
+    case win::ERROR_HTTP_INVALID_SERVER_RESPONSE: return "no HTTP answer";
+    case win::ERROR_INTERNET_INVALID_URL: return "invalid address";
+    case win::ERROR_FILE_TOO_LARGE: return "answer larger than the size limit";
+    default: return "network error " + std::to_string(error);
+  }
 }
 
 }  // namespace
+
+std::string DescribeFailure(const RequestFailure& failure) {
+  switch (failure.kind) {
+    case RequestFailure::Kind::None: return failure.address + ": no failure";
+    case RequestFailure::Kind::Transport: return failure.address + ": " + TransportErrorText(failure.error);
+    case RequestFailure::Kind::HttpStatus: return failure.address + ": HTTP status " + std::to_string(failure.status);
+    case RequestFailure::Kind::Undecipherable:
+      return failure.address + ": the answer did not decipher with the application key";
+  }
+  return failure.address;
+}
 
 std::string EscapeCipherText(std::string_view cipher) {
   std::string data(cipher);
@@ -56,10 +86,13 @@ std::string ServiceClient::Request(std::string_view endpoint, std::string_view p
   const std::string cipher = AuthCode::Encode(Utf8FromGbk(params), appKey_);
   const std::string body = "id=" + appId_ + "&data=" + EscapeCipherText(cipher);
   const std::string url = baseAddress_ + "index.php/api/" + std::string(endpoint);
-  const Bytes answer = WebAccess(url, 1, body);
+  WebOutcome outcome;
+  const Bytes answer = WebAccess(url, 1, body, {}, nullptr, {}, nullptr, {}, {}, {}, &outcome);
   const auto end = std::find(answer.begin(), answer.end(), std::uint8_t(0));
   const std::string text(answer.begin(), end);
-  return AuthCode::Decode(text, appKey_);
+  std::string plain = AuthCode::DecodeNative(text, appKey_);
+  lastFailure_ = plain.empty() ? FailureOf(url, outcome) : RequestFailure{RequestFailure::Kind::None, url};
+  return plain;
 }
 
 }  // namespace lumbrix

@@ -12,17 +12,12 @@ namespace {
 constexpr std::size_t kReadChunk = 1024;
 constexpr std::size_t kHeaderBuffer = 5000;
 
-bool IsLeadByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 0x81 && b <= 0xFE;
-}
-
 // Lower case for ASCII letters only, stepping over double-byte characters so
 // their trail bytes are never changed.
 std::string AnsiLower(std::string_view text) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    if (IsLeadByte(out[i])) {
+    if (win::IsDBCSLeadByte(static_cast<win::BYTE>(out[i]))) {
       ++i;
       continue;
     }
@@ -31,16 +26,12 @@ std::string AnsiLower(std::string_view text) {
   return out;
 }
 
-std::string Trim(std::string_view text) {
+// Spaces only: tabs and line ends stay.
+std::string TrimSpaces(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(' ');
   return std::string(text.substr(first, last - first + 1));
-}
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
 }
 
 bool Contains(std::string_view text, std::string_view what) { return text.find(what) != std::string_view::npos; }
@@ -54,10 +45,10 @@ void NormaliseSetCookie(std::string& block) {
 
 std::string UserAgentFrom(std::string_view headers) {
   if (!Contains(AnsiLower(headers), "user-agent:")) return std::string(kDefaultUserAgent);
-  std::string agent = Trim(TextBetween(std::string(headers) + "\r\n", "User-Agent:", "\r\n"));
+  std::string agent = TrimSpaces(TextBetween(std::string(headers) + "\r\n", "User-Agent:", "\r\n"));
   if (agent.empty()) {
     const auto colon = headers.find(':');
-    agent = Trim(colon == std::string_view::npos ? std::string_view() : headers.substr(colon + 1));
+    agent = TrimSpaces(colon == std::string_view::npos ? std::string_view() : headers.substr(colon + 1));
   }
   return agent;
 }
@@ -86,7 +77,21 @@ std::string QueryRawHeaders(win::HINTERNET request) {
   return block;
 }
 
+// The final response's status; 0 when none arrived.
+win::DWORD QueryStatus(win::HINTERNET request) {
+  win::DWORD status = 0, length = sizeof status;
+  if (!win::HttpQueryInfoA(request, win::HTTP_QUERY_STATUS_CODE | win::HTTP_QUERY_FLAG_NUMBER, &status, &length,
+                           nullptr))
+    return 0;
+  return status;
+}
+
 }  // namespace
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
 
 std::string TextBetween(std::string_view text, std::string_view left, std::string_view right) {
   static const std::string quoteMarker = win::AnsiText("#引号");
@@ -162,7 +167,7 @@ std::string CookiesFromHeaders(std::string_view headerBlock) {
     } else {
       cookie = TextBetween(line, "Set-Cookie:", ";");
     }
-    cookies += Trim(cookie) + "; ";
+    cookies += TrimSpaces(cookie) + "; ";
   }
   if (cookies.size() >= 2) cookies.resize(cookies.size() - 2);
   return cookies;
@@ -171,7 +176,14 @@ std::string CookiesFromHeaders(std::string_view headerBlock) {
 Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<std::string> postText,
                 std::optional<std::string> cookies, std::string* returnedCookies, std::optional<std::string> headers,
                 std::string* returnedHeaders, std::optional<bool> noRedirect, std::optional<Bytes> postBytes,
-                std::optional<std::string> proxy) {
+                std::optional<std::string> proxy, WebOutcome* outcome) {
+  WebOutcome ignored;
+  WebOutcome& result = outcome ? *outcome : ignored;
+  result = WebOutcome{};
+  auto NotOpened = [&result] {
+    result.error = win::GetLastError();
+    return Bytes{};
+  };
   int m = method.value_or(0);
   if (m < 0 || m > 2) m = 0;
   static constexpr const char* kVerbs[] = {"GET", "POST", "HEAD"};
@@ -188,10 +200,10 @@ Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<s
     const std::string setting = secure ? proxyText : "http=" + proxyText;
     handles.root = win::InternetOpenA(agent.c_str(), win::INTERNET_OPEN_TYPE_PROXY, setting.c_str(), "", 0);
   }
-  if (!handles.root) return {};
+  if (!handles.root) return NotOpened();
   handles.connection = win::InternetConnectA(handles.root, address.host.c_str(), win::INTERNET_PORT(address.port), "",
                                              "", win::INTERNET_SERVICE_HTTP, 0, 0);
-  if (!handles.connection) return {};
+  if (!handles.connection) return NotOpened();
 
   win::DWORD flags = win::INTERNET_FLAG_RELOAD | win::INTERNET_FLAG_NEED_FILE;
   if (cookies.has_value()) flags |= win::INTERNET_FLAG_NO_COOKIES;
@@ -199,7 +211,7 @@ Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<s
   flags |= secure ? win::INTERNET_FLAG_SECURE : win::INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
   handles.request = win::HttpOpenRequestA(handles.connection, kVerbs[m], address.path.c_str(), "HTTP/1.1", nullptr,
                                           nullptr, flags, 0);
-  if (!handles.request) return {};
+  if (!handles.request) return NotOpened();
 
   const std::string block = BuildHeaderBlock(url, extraHeaders, cookies.value_or(""));
   std::string body;
@@ -207,21 +219,23 @@ Bytes WebAccess(std::string_view url, std::optional<int> method, std::optional<s
     if (postBytes && !postBytes->empty()) body.assign(postBytes->begin(), postBytes->end());
     else body = postText.value_or("");
   }
-  // The outcome is read from what arrived, not from the send's result.
-  win::HttpSendRequestA(handles.request, block.c_str(), win::DWORD(block.size()), body.empty() ? nullptr : body.data(),
-                        win::DWORD(body.size()));
+  // The body is read from what arrived; the send's result is only reported.
+  if (!win::HttpSendRequestA(handles.request, block.c_str(), win::DWORD(block.size()),
+                             body.empty() ? nullptr : body.data(), win::DWORD(body.size())))
+    result.error = win::GetLastError();
+  result.status = QueryStatus(handles.request);
 
-  Bytes result;
+  Bytes received;
   std::uint8_t chunk[kReadChunk];
   win::DWORD read = 0;
   while (win::InternetReadFile(handles.request, chunk, sizeof chunk, &read) && read > 0)
-    result.insert(result.end(), chunk, chunk + read);
+    received.insert(received.end(), chunk, chunk + read);
 
   std::string responseHeaders = QueryRawHeaders(handles.request);
   NormaliseSetCookie(responseHeaders);
   if (returnedHeaders) *returnedHeaders = responseHeaders;
   if (returnedCookies) *returnedCookies = CookiesFromHeaders(responseHeaders);
-  return result;
+  return received;
 }
 
 }  // namespace lumbrix

@@ -15,20 +15,31 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::string_view kDefaultUserAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 
+// How an exchange went, for a caller that reports why it failed.
+struct WebOutcome {
+  std::uint32_t error = 0;   // the platform's error when the exchange did not complete, else 0
+  std::uint32_t status = 0;  // the HTTP status of the final response; 0 when none arrived
+};
+
 // Each optional parameter knows whether it was passed: passing `cookies` at
 // all, even empty, switches the platform's cookie store off for the call.
 // `method`: 0 GET, 1 POST, 2 HEAD, anything else GET. `postBytes` takes
 // precedence over `postText`. `proxy` is "host:port", empty for direct.
+// `outcome`, when given, receives how the exchange went.
 Bytes WebAccess(std::string_view url, std::optional<int> method = {}, std::optional<std::string> postText = {},
                 std::optional<std::string> cookies = {}, std::string* returnedCookies = nullptr,
                 std::optional<std::string> headers = {}, std::string* returnedHeaders = nullptr,
                 std::optional<bool> noRedirect = {}, std::optional<Bytes> postBytes = {},
-                std::optional<std::string> proxy = {});
+                std::optional<std::string> proxy = {}, WebOutcome* outcome = nullptr);
 
 // The text between the first `left` marker and the first `right` marker
 // after it; empty when either is missing. "#引号" in a marker stands for a
 // double quote.
 std::string TextBetween(std::string_view text, std::string_view left, std::string_view right);
+
+// Replaces every occurrence of `what` in `text`, left to right, never
+// looking again inside what was put in.
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
 
 // The parts of an address as WebAccess reads them.
 struct WebAddress {

@@ -4,6 +4,11 @@
 // exchange (redirects included) and keeps the final response, whose body is
 // then read in chunks with InternetReadFile and whose header block is given
 // by HttpQueryInfoA. One cookie store serves the whole process.
+//
+// No server can hold a caller without limit: besides the time-outs to
+// connect, to send and to receive (each counted from the last byte that
+// moved), the whole exchange has a time limit and the body a request keeps
+// has a size limit, both the platform's own options.
 #pragma once
 
 #include "platform/kernel/Types.h"
@@ -36,6 +41,16 @@ inline constexpr DWORD HTTP_QUERY_FLAG_NUMBER = 0x20000000u;
 inline constexpr DWORD INTERNET_OPTION_CONNECT_TIMEOUT = 2;
 inline constexpr DWORD INTERNET_OPTION_SEND_TIMEOUT = 5;
 inline constexpr DWORD INTERNET_OPTION_RECEIVE_TIMEOUT = 6;
+// The platform's own options, numbered beyond Windows' range: the longest a
+// whole exchange may take, first connect to last byte, redirects included
+// (milliseconds, default 60000), and the most body bytes a request keeps
+// (default 16 MiB). For every option, 0xFFFFFFFF means no limit.
+inline constexpr DWORD INTERNET_OPTION_EXCHANGE_TIMEOUT = 0x10001;
+inline constexpr DWORD INTERNET_OPTION_MAX_RESPONSE_SIZE = 0x10002;
+inline constexpr DWORD INTERNET_NO_LIMIT = 0xFFFFFFFFu;
+
+// A response body beyond INTERNET_OPTION_MAX_RESPONSE_SIZE, declared or sent.
+inline constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 
 inline constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
 inline constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
@@ -64,8 +79,10 @@ BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LP
 BOOL InternetReadFile(HINTERNET file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead);
 BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, DWORD* bufferLength, DWORD* index);
 BOOL InternetCloseHandle(HINTERNET internet);
-// Time-outs in milliseconds (DWORD values); the defaults are 60 s to connect
-// and 30 s without data.
+// The options above, as DWORD values; the time-out defaults are 60 s to
+// connect and 30 s each to send and to receive. A null handle sets the
+// process defaults that new root handles take; a handle's own settings pass
+// to the handles opened from it afterwards.
 BOOL InternetSetOptionA(HINTERNET internet, DWORD option, LPVOID buffer, DWORD bufferLength);
 
 // The substrate's stand-in for adding a root certificate to the system

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/inet/Internet.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/Com.h"
 #include "service/AuthCode.h"
@@ -84,6 +85,45 @@ TEST_F(ServiceClientTest, BadAnswersGiveAnEmptyText) {
   // The body counts as text up to its first zero byte.
   Answer(good + std::string("\0trailing", 9));
   EXPECT_EQ(client_.GetInfo(), R"({"code":1})");
+}
+
+TEST_F(ServiceClientTest, TheLastFailureNamesWhyTheTextWasEmpty) {
+  const std::string address = server_.BaseUrl() + kEndpoint;
+  Answer(AuthCode::Encode(R"({"code":1})", kKey));
+  client_.GetInfo();
+  EXPECT_EQ(client_.LastFailure().kind, RequestFailure::Kind::None);
+  EXPECT_EQ(client_.LastFailure().address, address);
+
+  Answer(AuthCode::Encode(R"({"code":1})", "some other key"));
+  EXPECT_EQ(client_.GetInfo(), "");
+  EXPECT_EQ(DescribeFailure(client_.LastFailure()), address + ": the answer did not decipher with the application key");
+
+  server_.Route(kEndpoint, CannedResponse{404, {}, "unknown application"});
+  EXPECT_EQ(client_.GetInfo(), "");
+  EXPECT_EQ(DescribeFailure(client_.LastFailure()), address + ": HTTP status 404");
+
+  ServiceClient unreachable;
+  const std::string base = "http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/";
+  unreachable.Init("3", base, kKey);
+  EXPECT_EQ(unreachable.GetInfo(), "");
+  EXPECT_EQ(DescribeFailure(unreachable.LastFailure()), base + "index.php/api/Software/getInfo: connection refused");
+}
+
+TEST(ServiceClient, FailuresAreDescribedInOneLine) {
+  struct Case {
+    RequestFailure failure;
+    const char* text;
+  };
+  using Kind = RequestFailure::Kind;
+  const Case cases[] = {
+      {{Kind::Transport, "A", win::ERROR_INTERNET_TIMEOUT, 0}, "A: timed out"},
+      {{Kind::Transport, "A", win::ERROR_INTERNET_NAME_NOT_RESOLVED, 0}, "A: name not resolved"},
+      {{Kind::Transport, "A", win::ERROR_INTERNET_INVALID_CA, 0}, "A: certificate not trusted"},
+      {{Kind::Transport, "A", win::ERROR_FILE_TOO_LARGE, 0}, "A: answer larger than the size limit"},
+      {{Kind::Transport, "A", 12345, 0}, "A: network error 12345"},
+      {{Kind::HttpStatus, "A", 0, 500}, "A: HTTP status 500"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DescribeFailure(c.failure), c.text);
 }
 
 TEST(ServiceClient, AnUnreachableServiceGivesAnEmptyText) {

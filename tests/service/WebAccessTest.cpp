@@ -89,15 +89,21 @@ TEST_F(WebAccessTest, MethodsOutsideTheTableSendGetWithTheDefaultHeaders) {
   EXPECT_EQ(r.Header("User-Agent"), kDefaultUserAgent);
 }
 
-TEST_F(WebAccessTest, PostSendsTheTextOrTheBytesAndHeadSendsNoBody) {
+TEST_F(WebAccessTest, PostAndHeadSendTheTextOrTheBytes) {
   WebAccess(Url("/echo"), 1, std::string("id=3&data=x"));
   EXPECT_EQ(server_.LastRequest().method, "POST");
   EXPECT_EQ(server_.LastRequest().body, "id=3&data=x");
   WebAccess(Url("/echo"), 1, std::string("ignored"), {}, nullptr, {}, nullptr, {}, Bytes{'b', 0, 'y'});
   EXPECT_EQ(server_.LastRequest().body, std::string("b\0y", 3));
+
+  // HEAD carries the body too; its answer has none, whatever the server sends.
+  testing::StreamingServer declaring(1024, 0, 1 << 20);
   std::string headers;
-  EXPECT_TRUE(WebAccess(Url("/echo"), 2, std::string("x"), {}, nullptr, {}, &headers).empty());
+  EXPECT_TRUE(WebAccess(declaring.BaseUrl() + "/", 2, std::string("x"), {}, nullptr, {}, &headers).empty());
   EXPECT_TRUE(headers.starts_with("HTTP/1.1 200"));
+  ASSERT_EQ(declaring.RawRequests().size(), 1u);
+  EXPECT_TRUE(declaring.RawRequests()[0].starts_with("HEAD / HTTP/1.1\r\n"));
+  EXPECT_TRUE(declaring.RawRequests()[0].ends_with("\r\n\r\nx"));
 }
 
 TEST_F(WebAccessTest, CallerHeadersReplaceDefaultsAndNameTheUserAgent) {
@@ -238,6 +244,29 @@ TEST(WebAccessFailures, NoAnswerGivesEmptyResultsAndUnopenableAddressesTouchNoth
   EXPECT_TRUE(WebAccess("http:///nohost", 0, {}, {}, &cookies, {}, &headers).empty());
   EXPECT_EQ(headers, "before");
   EXPECT_EQ(cookies, "before");
+}
+
+TEST(WebAccessFailures, TheOutcomeNamesTheErrorOrTheStatus) {
+  RecordingServer server;
+  server.Route("/ok", CannedResponse{200, {}, "ok"});
+  struct Case {
+    std::string url;
+    std::uint32_t error;
+    std::uint32_t status;
+  };
+  const Case cases[] = {
+      {server.BaseUrl() + "/ok", 0, 200},
+      {server.BaseUrl() + "/missing", 0, 404},
+      {"http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/", win::ERROR_INTERNET_CANNOT_CONNECT, 0},
+      {"http://name.invalid/", win::ERROR_INTERNET_NAME_NOT_RESOLVED, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    WebOutcome outcome{77, 77};
+    WebAccess(c.url, 0, {}, {}, nullptr, {}, nullptr, {}, {}, {}, &outcome);
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.status, c.status);
+  }
 }
 
 }  // namespace

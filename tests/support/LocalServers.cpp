@@ -150,6 +150,108 @@ SilentServer::~SilentServer() {
   for (int fd : accepted_) ::close(fd);
 }
 
+StreamingServer::StreamingServer(std::size_t chunkBytes, int intervalMs, std::optional<std::uint64_t> declaredLength)
+    : chunkBytes_(chunkBytes), intervalMs_(intervalMs), declaredLength_(declaredLength) {
+  listener_ = LoopbackSocket(port_);
+  ::listen(listener_, 16);
+  acceptor_ = std::thread([this] {
+    while (!stopping_) {
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) break;
+      std::lock_guard lock(mutex_);
+      connections_.push_back(fd);
+      threads_.emplace_back([this, fd] { Serve(fd); });
+    }
+  });
+}
+
+StreamingServer::~StreamingServer() {
+  stopping_ = true;
+  ::shutdown(listener_, SHUT_RDWR);
+  ::close(listener_);
+  if (acceptor_.joinable()) acceptor_.join();
+  // Blocked sends end when their connections shut down.
+  for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
+  for (std::thread& t : threads_) t.join();
+  for (int fd : connections_) ::close(fd);
+}
+
+std::string StreamingServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<std::string> StreamingServer::RawRequests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+namespace {
+
+// Reads one request: its header block and as many body bytes as it declares.
+std::string ReadRequest(int connection) {
+  std::string request;
+  char buffer[4096];
+  std::size_t bodyStart = std::string::npos, expected = 0;
+  while (bodyStart == std::string::npos || request.size() < bodyStart + expected) {
+    const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+    if (n <= 0) return {};
+    request.append(buffer, std::size_t(n));
+    const std::size_t end = request.find("\r\n\r\n");
+    if (bodyStart != std::string::npos || end == std::string::npos) continue;
+    bodyStart = end + 4;
+    std::string head = request.substr(0, end);
+    for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t length = head.find("\r\ncontent-length:");
+    if (length != std::string::npos) expected = std::stoul(head.substr(length + 17));
+  }
+  return request;
+}
+
+}  // namespace
+
+void StreamingServer::Serve(int connection) {
+  const std::string request = ReadRequest(connection);
+  if (request.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+  }
+  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+  head += declaredLength_ ? "Content-Length: " + std::to_string(*declaredLength_) + "\r\n" : "Connection: close\r\n";
+  head += "\r\n";
+  if (::send(connection, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+  const std::string chunk(chunkBytes_, 'x');
+  // A declared body ends where it said it would; an undeclared one never does.
+  std::uint64_t left = declaredLength_.value_or(~std::uint64_t{0});
+  while (!stopping_ && left > 0) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(chunk.size(), left));
+    if (::send(connection, chunk.data(), n, MSG_NOSIGNAL) < 0) return;
+    left -= n;
+    for (int waited = 0; waited < intervalMs_ && !stopping_; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+UnansweredPort::UnansweredPort() {
+  listener_ = LoopbackSocket(port_);
+  // With a backlog of 0 the queue holds one connection that is never
+  // accepted; once it is full, the system drops further connection requests.
+  ::listen(listener_, 0);
+  for (int i = 0; i < 2; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port_));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    queued_.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+UnansweredPort::~UnansweredPort() {
+  for (int fd : queued_) ::close(fd);
+  ::close(listener_);
+}
+
 int ClosedPort() {
   int port = 0;
   const int fd = LoopbackSocket(port);

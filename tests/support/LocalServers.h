@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,49 @@ class SilentServer {
   std::atomic<bool> stopping_{false};
   std::vector<int> accepted_;
   std::thread thread_;
+};
+
+// Answers every request with status 200 and a body sent `chunkBytes` bytes
+// every `intervalMs` (0: as fast as the client takes them): without
+// `declaredLength` a body that never ends, with it a Content-Length and that
+// many bytes.
+class StreamingServer {
+ public:
+  StreamingServer(std::size_t chunkBytes, int intervalMs, std::optional<std::uint64_t> declaredLength = {});
+  ~StreamingServer();
+  int Port() const { return port_; }
+  std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
+  // Each request as it came, header block and body.
+  std::vector<std::string> RawRequests() const;
+
+ private:
+  void Serve(int connection);
+
+  std::size_t chunkBytes_;
+  int intervalMs_;
+  std::optional<std::uint64_t> declaredLength_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
+  std::vector<int> connections_;
+  std::vector<std::thread> threads_;
+  std::thread acceptor_;
+};
+
+// A listening port whose queue is full: a connection attempt is never
+// answered, as with a host that drops packets.
+class UnansweredPort {
+ public:
+  UnansweredPort();
+  ~UnansweredPort();
+  int Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::vector<int> queued_;
 };
 
 // A loopback port with nothing listening on it.
