@@ -1,13 +1,15 @@
 #include "launcher/Launcher.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "controls/MarqueeLabel.h"
 #include "launcher/Resources.h"
 #include "launcher/ServiceInfoDisplay.h"
 #include "platform/comctl/CommCtrl.h"
 #include "platform/display/Display.h"
-#include "platform/user/WindowSystem.h"
 
 namespace lumbrix {
 
@@ -15,17 +17,25 @@ namespace {
 
 // The process's global objects; the exit routine releases them in their
 // creation order, whether the process ends normally or from the failure path.
-GlobalObjects* globals = nullptr;
+std::unique_ptr<GlobalObjects> globals;
+std::function<void()> afterExit;
+
+win::BOOL CollectWindow(win::HWND window, win::LPARAM list) {
+  reinterpret_cast<std::vector<win::HWND>*>(list)->push_back(window);
+  return win::TRUE;
+}
 
 void ExitRoutine() {
   // The windows still open go first, with their messages, as at the end of
   // a session; then the global objects.
-  for (win::HWND window : win::user::TopLevelWindows()) win::DestroyWindow(window);
+  std::vector<win::HWND> open;
+  win::EnumWindows(CollectWindow, reinterpret_cast<win::LPARAM>(&open));
+  for (win::HWND window : open) win::DestroyWindow(window);
   if (globals) {
     globals->Release();
-    delete globals;
-    globals = nullptr;
+    globals.reset();
   }
+  if (afterExit) std::exchange(afterExit, nullptr)();
 }
 
 }  // namespace
@@ -36,8 +46,9 @@ int RunLauncher(LauncherOptions options) {
   win::display::Initialize(options.useX11);
   win::InitCommonControls();
 
-  globals = new GlobalObjects();
+  globals = std::make_unique<GlobalObjects>();
   globals->Create();
+  afterExit = options.afterExit;
   static const bool registered = std::atexit(ExitRoutine) == 0;
   (void)registered;
 

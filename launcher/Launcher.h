@@ -17,6 +17,9 @@ struct LauncherOptions {
   std::function<void(int exitCode)> endProcess;
   // Called once the main window is created and shown.
   std::function<void(MainWindow&)> onShown;
+  // Called as the last step of the exit routine, once the windows are
+  // closed and the global objects released.
+  std::function<void()> afterExit;
 };
 
 // Runs the launcher until its main window closes; returns the exit code.

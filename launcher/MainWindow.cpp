@@ -133,7 +133,11 @@ win::LRESULT MainWindow::Proc(win::HWND window, win::UINT message, win::WPARAM w
         return win::TRUE;
       }
       return win::DefWindowProcA(window, message, wParam, lParam);
-    default: return win::DefWindowProcA(window, message, wParam, lParam);
+    case win::WM_COMMAND:
+      // The window is a modal dialog: cancelling it (Escape, its close box) ends it.
+      if (win::LOWORD(wParam) == win::IDCANCEL) win::EndDialog(window, win::IDCANCEL);
+      return 0;
+    default: return win::DefDlgProcA(window, message, wParam, lParam);
   }
 }
 

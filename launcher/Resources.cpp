@@ -1,13 +1,18 @@
 #include "launcher/Resources.h"
 
-#include "platform/user/WindowSystem.h"
+#include <array>
+
+#include "platform/user/ResourceTable.h"
 
 namespace lumbrix {
 
 void RegisterResources() {
-  const auto* png = reinterpret_cast<const unsigned char*>(kIconPng.data());
-  win::user::RegisterIconResource(kIconId, png, kIconPng.size());
-  win::user::RegisterIconResource("DEFAULT_ICON", png, kIconPng.size());
+  // The resource script of the executable.
+  const std::array<win::ResourceEntry, 2> table{{
+      {win::MAKEINTRESOURCEA(kIconId), win::IMAGE_ICON, kIconPng},
+      {"DEFAULT_ICON", win::IMAGE_ICON, kIconPng},
+  }};
+  win::SetModuleResources(table);
 }
 
 }  // namespace lumbrix

@@ -1,5 +1,5 @@
-// The executable's resources: the banner picture, and the application icon
-// under icon 129 and the group name "DEFAULT_ICON".
+// The executable's resources: the application icon under icon 129 and the
+// group name "DEFAULT_ICON" (the banner picture is compiled in as data).
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,7 @@ namespace lumbrix {
 extern const std::string_view kIconPng;
 inline constexpr unsigned short kIconId = 129;
 
-// Puts the icon in the resource table, where LoadImageA finds it.
+// Gives the platform the executable's resource table, where LoadImageA finds the icon.
 void RegisterResources();
 
 }  // namespace lumbrix

@@ -20,7 +20,7 @@ void InitCommonControls();
 
 // Static.
 inline constexpr DWORD SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_LEFTNOWORDWRAP = 0xC, SS_NOPREFIX = 0x80,
-                       SS_NOTIFY = 0x100, SS_CENTERIMAGE = 0x200;
+                       SS_NOTIFY = 0x100, SS_CENTERIMAGE = 0x200, SS_TYPEMASK = 0x1F;
 inline constexpr WORD STN_CLICKED = 0;
 
 // Button.

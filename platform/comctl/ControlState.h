@@ -12,7 +12,9 @@ State* StateOf(HWND window) {
   return reinterpret_cast<State*>(GetWindowLongPtrA(window, 0));
 }
 
-// Runs the state's life cycle; returns true when the message was one of it.
+// Runs the state's life cycle: makes the state at WM_NCCREATE and frees it
+// at WM_NCDESTROY. Always returns false, so that the control's procedure
+// goes on to handle the message as well.
 template <typename State>
 bool ManageState(HWND window, UINT message) {
   if (message == WM_NCCREATE) {

@@ -11,7 +11,7 @@ struct StaticState {
 
 UINT FormatOf(DWORD style) {
   UINT format = 0;
-  switch (style & 0x1F) {
+  switch (style & SS_TYPEMASK) {
     case SS_CENTER: format = DT_CENTER | DT_WORDBREAK; break;
     case SS_RIGHT: format = DT_RIGHT | DT_WORDBREAK; break;
     case SS_LEFTNOWORDWRAP: format = DT_SINGLELINE; break;

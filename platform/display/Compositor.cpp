@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/Caption.h"
 #include "platform/display/Display.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/user/WindowSystem.h"
@@ -66,20 +67,6 @@ void DrawClientTree(HDC dc, const user::Window& window, POINT origin, RECT clip)
   }
 }
 
-void DrawCaption(HDC dc, const user::Window& window, int width) {
-  const RECT frame = user::FrameOf(window.style, window.exStyle, false);
-  const bool active = GetActiveWindow() == window.handle;
-  const RECT bar{frame.left, frame.left, width - frame.right, frame.top};
-  HBRUSH brush = CreateSolidBrush(active ? GetSysColor(COLOR_ACTIVECAPTION) : RGB(191, 205, 219));
-  FillRect(dc, &bar, brush);
-  DeleteObject(brush);
-  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-  RECT text{bar.left + 6, bar.top, bar.right - 6, bar.bottom};
-  DrawTextA(dc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
 }  // namespace
 
 HBITMAP ComposeWindow(HWND handle) {
@@ -127,7 +114,7 @@ HBITMAP ComposeScreen() {
   const std::vector<HWND> order = user::TopLevelWindows();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     auto window = user::FindWindow(*it);
-    if (!window || !window->Visible()) continue;
+    if (!window || !window->Visible() || (window->style & WS_MINIMIZE)) continue;
     HBITMAP picture = ComposeWindow(*it);
     HDC source = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(source, picture);

@@ -1,22 +1,32 @@
 // The X11 display: each visible top-level window is an X window of its
-// outer size with its caption as title, showing the composed picture; the
-// pointer's motion, buttons and leaving become mouse messages, the window's
-// cursor becomes the X cursor, and closing the X window sends WM_CLOSE.
-// Layered windows use a 32-bit visual where the server has one.
+// outer size, showing the composed picture with the caption the window
+// system draws (so it can be moved and closed with or without a window
+// manager). The window carries its title in UTF-8, a class, the icon, a
+// position hint, and its owner as the window it is transient for; the
+// pointer's motion, buttons and leaving become mouse messages, keys become
+// key messages for the focus, the window's cursor becomes the X cursor, and
+// the window manager's close (WM_DELETE_WINDOW) sends WM_CLOSE. Minimising
+// iconifies the X window. Layered windows use a 32-bit visual where the
+// server has one.
 // Our headers before Xlib's, whose macros (None, Bool, Status) would
 // otherwise meet their names.
 #include "platform/display/X11Display.h"
 #include "platform/display/Display.h"
+#include "platform/display/X11Keys.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/WindowSystem.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <errno.h>
 #include <poll.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <map>
@@ -33,17 +43,22 @@ struct Shown {
   RECT rect{};
   std::string title;
   bool mapped = false;
+  bool iconic = false;
   bool layered = false;
 };
 
 struct X11 {
   Display* display = nullptr;
   int screen = 0;
-  Atom deleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0;
+  Atom deleteWindow = 0, netWmName = 0, utf8String = 0, motifHints = 0, netWmIcon = 0, netWmType = 0,
+       netWmTypeDialog = 0, netWmTypeNormal = 0;
   XVisualInfo argb{};
   bool haveArgb = false;
   Colormap argbColormap = 0;
   Cursor arrow = 0, hand = 0;
+  // Keys already held when a window took the keyboard: their repeats are
+  // not presses meant for it, and they are ignored until released.
+  std::set<unsigned> staleKeys;
   std::map<HWND, Shown> shown;
   std::set<HWND> dirty;
   HWND underPointer = nullptr;
@@ -74,14 +89,46 @@ void SetTitle(X11& x, Shown& s, const std::string& ansi) {
   s.title = ansi;
 }
 
+// The application icon as _NET_WM_ICON: width, height, then ARGB pixels,
+// each a long as Xlib passes 32-bit properties.
+void SetIcon(X11& x, ::Window xw, HICON icon) {
+  const user::IconImage image = user::IconPixels(icon);
+  if (image.argb.empty()) return;
+  std::vector<long> data{long(image.width), long(image.height)};
+  for (std::uint32_t pixel : image.argb) data.push_back(long(pixel));
+  XChangeProperty(x.display, xw, x.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+}
+
+::Window EnsureCreated(X11& x, HWND hwnd);
+
+// What a window manager reads of a captioned window: that it takes the
+// keyboard, its class, its icon, its kind, and its owner.
+void Describe(X11& x, ::Window xw, const user::Window& w) {
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(x.display, xw, &hints);
+  std::string name = program_invocation_short_name, className = "Lumbrix";
+  XClassHint classHint{name.data(), className.data()};
+  XSetClassHint(x.display, xw, &classHint);
+  if (HICON icon = user::WindowIcon(w)) SetIcon(x, xw, icon);
+  ::Window owner = w.owner && user::FindWindow(w.owner) ? EnsureCreated(x, w.owner) : 0;
+  if (owner) XSetTransientForHint(x.display, xw, owner);
+  const Atom type = owner ? x.netWmTypeDialog : x.netWmTypeNormal;
+  XChangeProperty(x.display, xw, x.netWmType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
 Shown Create(X11& x, const user::Window& w) {
   Shown s;
   s.rect = w.rect;
   s.layered = (w.exStyle & WS_EX_LAYERED) && x.haveArgb;
   XSetWindowAttributes attributes{};
   unsigned long mask = CWEventMask | CWBackPixel | CWBorderPixel;
-  attributes.event_mask =
-      ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | LeaveWindowMask | StructureNotifyMask;
+  attributes.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | LeaveWindowMask |
+                          StructureNotifyMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
   attributes.background_pixel = 0;
   attributes.border_pixel = 0;
   // Windows without a caption (tooltips, pop-ups, layered windows) are
@@ -116,8 +163,19 @@ Shown Create(X11& x, const user::Window& w) {
   size.min_height = size.max_height = height;
   XSetWMNormalHints(x.display, s.window, &size);
   SetTitle(x, s, w.text);
+  if (!popup) Describe(x, s.window, w);
   XDefineCursor(x.display, s.window, x.arrow);
   return s;
+}
+
+// The X window of a top-level window, made (not mapped) if it has none yet:
+// an owner's window exists before the windows it owns name it.
+::Window EnsureCreated(X11& x, HWND hwnd) {
+  auto it = x.shown.find(hwnd);
+  if (it != x.shown.end()) return it->second.window;
+  auto w = user::FindWindow(hwnd);
+  if (!w) return 0;
+  return x.shown.emplace(hwnd, Create(x, *w)).first->second.window;
 }
 
 void Present(X11& x, HWND hwnd, const Shown& s) {
@@ -138,6 +196,15 @@ void Present(X11& x, HWND hwnd, const Shown& s) {
   DeleteObject(picture);
 }
 
+// Notes the keys held down now (a window is taking the keyboard).
+void MarkHeldKeysStale(X11& x) {
+  char keys[32];
+  XQueryKeymap(x.display, keys);
+  x.staleKeys.clear();
+  for (unsigned code = 8; code < 256; ++code)
+    if (keys[code / 8] & (1 << (code % 8))) x.staleKeys.insert(code);
+}
+
 // Brings the X windows in line with the top-level windows that changed.
 void Flush() {
   X11& x = State();
@@ -154,13 +221,14 @@ void Flush() {
     }
     if (!w->Visible()) {
       if (it != x.shown.end() && it->second.mapped) {
-        XUnmapWindow(x.display, it->second.window);
+        XWithdrawWindow(x.display, it->second.window, x.screen);
         it->second.mapped = false;
+        it->second.iconic = false;
       }
       continue;
     }
-    if (it == x.shown.end()) it = x.shown.emplace(hwnd, Create(x, *w)).first;
-    Shown& s = it->second;
+    EnsureCreated(x, hwnd);
+    Shown& s = x.shown[hwnd];
     if (!(s.rect == w->rect)) {
       XMoveResizeWindow(x.display, s.window, w->rect.left, w->rect.top,
                         unsigned(std::max<LONG>(1, w->rect.right - w->rect.left)),
@@ -168,13 +236,32 @@ void Flush() {
       s.rect = w->rect;
     }
     if (s.title != w->text) SetTitle(x, s, w->text);
-    if (!s.mapped) {
+    if (!s.mapped || (s.iconic && !(w->style & WS_MINIMIZE))) {
+      MarkHeldKeysStale(x);
       XMapRaised(x.display, s.window);
       s.mapped = true;
+      s.iconic = false;
+    }
+    if (!s.iconic && (w->style & WS_MINIMIZE)) {
+      XIconifyWindow(x.display, s.window, x.screen);
+      s.iconic = true;
     }
     Present(x, hwnd, s);
   }
   XFlush(x.display);
+}
+
+void DeliverKey(X11& x, XKeyEvent& key) {
+  if (x.staleKeys.count(key.keycode)) {
+    if (key.type == KeyRelease) x.staleKeys.erase(key.keycode);
+    return;
+  }
+  char looked[8];
+  KeySym keysym = 0;
+  const int count = XLookupString(&key, looked, sizeof looked, &keysym, nullptr);
+  const WPARAM virtualKey = VirtualKeyOf(keysym);
+  if (!virtualKey) return;
+  user::DeliverKey(virtualKey, key.type == KeyPress, (key.state & Mod1Mask) != 0, CharacterOf(keysym, looked, count));
 }
 
 void Handle(X11& x, XEvent& e) {
@@ -205,7 +292,8 @@ void Handle(X11& x, XEvent& e) {
       // The window manager may have moved the window: follow it.
       HWND h = WindowOfX(e.xconfigure.window);
       auto w = user::FindWindow(h);
-      if (w && !e.xconfigure.send_event) break;
+      // Our own moves (the caption drag among them) are already where we put them.
+      if (w && (!e.xconfigure.send_event || w->press.moving)) break;
       if (w && (w->rect.left != e.xconfigure.x || w->rect.top != e.xconfigure.y)) {
         x.shown[h].rect = RECT{e.xconfigure.x, e.xconfigure.y, e.xconfigure.x + (w->rect.right - w->rect.left),
                                e.xconfigure.y + (w->rect.bottom - w->rect.top)};
@@ -214,11 +302,43 @@ void Handle(X11& x, XEvent& e) {
       break;
     }
     case ClientMessage:
+      // The window manager's close; a disabled window (a modal box's owner) takes none.
       if (Atom(e.xclient.data.l[0]) == x.deleteWindow)
-        if (HWND h = WindowOfX(e.xclient.window)) PostMessageA(h, WM_CLOSE, 0, 0);
+        if (HWND h = WindowOfX(e.xclient.window); h && IsWindowEnabled(h)) PostMessageA(h, WM_CLOSE, 0, 0);
+      break;
+    case KeyPress:
+    case KeyRelease: DeliverKey(x, e.xkey); break;
+    case FocusIn:
+      if (e.xfocus.mode == NotifyNormal) MarkHeldKeysStale(x);
+      // The window manager gave the window the keyboard: it becomes the active window.
+      if (HWND h = WindowOfX(e.xfocus.window);
+          h && e.xfocus.detail != NotifyPointer && IsWindowEnabled(h) && GetActiveWindow() != h)
+        SetActiveWindow(h);
+      break;
+    case MapNotify:
+      // Mapped again by the window manager (restored from its icon).
+      if (HWND h = WindowOfX(e.xmap.window); h && IsIconic(h)) {
+        x.shown[h].iconic = false;
+        ShowWindow(h, SW_RESTORE);
+      }
       break;
     default: break;
   }
+}
+
+// A destroyed top-level window leaves the screen at once, even when no
+// message loop runs after it (the end of the process, a busy caller).
+void WindowChanged(HWND window) {
+  X11& x = State();
+  auto it = x.shown.find(window);
+  if (it != x.shown.end() && !user::FindWindow(window)) {
+    XDestroyWindow(x.display, it->second.window);
+    x.shown.erase(it);
+    x.dirty.erase(window);
+    XFlush(x.display);
+    return;
+  }
+  x.dirty.insert(TopLevelOf(window));
 }
 
 bool Wait(int timeoutMs) {
@@ -242,6 +362,7 @@ bool Wait(int timeoutMs) {
 
 bool Open() {
   X11& x = State();
+  if (x.display) return true;
   x.display = XOpenDisplay(nullptr);
   if (!x.display) return false;
   x.screen = DefaultScreen(x.display);
@@ -249,6 +370,18 @@ bool Open() {
   x.netWmName = XInternAtom(x.display, "_NET_WM_NAME", False);
   x.utf8String = XInternAtom(x.display, "UTF8_STRING", False);
   x.motifHints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+  x.netWmIcon = XInternAtom(x.display, "_NET_WM_ICON", False);
+  // A held key repeats as presses alone, without releases between them.
+  XkbSetDetectableAutoRepeat(x.display, True, nullptr);
+  x.netWmType = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE", False);
+  x.netWmTypeDialog = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  x.netWmTypeNormal = XInternAtom(x.display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  // A request that meets a window the server has already dropped is no
+  // reason to end the process, which Xlib's default handler would do.
+  XSetErrorHandler([](Display*, XErrorEvent* error) {
+    std::fprintf(stderr, "lumbrix: X error %d (request %d)\n", error->error_code, error->request_code);
+    return 0;
+  });
   x.haveArgb = XMatchVisualInfo(x.display, x.screen, 32, TrueColor, &x.argb) != 0;
   if (x.haveArgb)
     x.argbColormap = XCreateColormap(x.display, RootWindow(x.display, x.screen), x.argb.visual, AllocNone);
@@ -256,7 +389,7 @@ bool Open() {
   x.hand = XCreateFontCursor(x.display, XC_hand2);
   user::SetScreenSize(SIZE{DisplayWidth(x.display, x.screen), DisplayHeight(x.display, x.screen)});
   user::SetDisplayHooks(user::DisplayHooks{
-      [](HWND window) { State().dirty.insert(TopLevelOf(window)); },
+      WindowChanged,
       [](HCURSOR cursor) {
         X11& s = State();
         auto it = s.shown.find(TopLevelOf(s.underPointer));

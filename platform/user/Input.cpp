@@ -30,6 +30,7 @@ struct PointerState {
   WPARAM buttons = 0;
   HWND capture = nullptr;
   HWND under = nullptr;
+  HWND nonClientGrab = nullptr;  // a top-level window pressed in its non-client area, until the release
   Tracking tracking;
   HCURSOR cursor = nullptr;
 };
@@ -65,7 +66,8 @@ HWND ChildAt(HWND parent, POINT p) {
 HWND WindowAt(POINT p) {
   for (HWND top : TopLevelWindows()) {
     auto w = FindWindow(top);
-    if (!w || !w->Visible() || (w->exStyle & WS_EX_TRANSPARENT) || !Contains(w->rect, p)) continue;
+    if (!w || !w->Visible() || (w->style & WS_MINIMIZE) || (w->exStyle & WS_EX_TRANSPARENT) || !Contains(w->rect, p))
+      continue;
     if (w->style & WS_DISABLED) return nullptr;  // a modal box's owner takes no input
     if (HWND child = ChildAt(top, p)) return child;
     return top;
@@ -89,10 +91,27 @@ HWND TopLevelOf(HWND handle) {
   return w ? w->handle : nullptr;
 }
 
+// What the pointer is over in a top-level window: a non-client part (the
+// caption, a caption button, the frame) or, for anything else, HTCLIENT.
+LRESULT HitOf(HWND window, POINT screen) {
+  auto w = FindWindow(window);
+  if (!w || w->Child()) return HTCLIENT;
+  const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  return hit > HTCLIENT ? hit : HTCLIENT;
+}
+
+// What WM_NCHITTEST answers, HTNOWHERE outside the window.
+LRESULT RawHitOf(HWND window, POINT screen) {
+  return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+}
+
+LPARAM ScreenPoint(POINT screen) { return MAKELPARAM(screen.x, screen.y); }
+
 }  // namespace
 
 void ForgetWindowInput(HWND window) {
   PointerState& s = Pointer();
+  if (s.nonClientGrab == window) s.nonClientGrab = nullptr;
   if (s.capture == window) s.capture = nullptr;
   if (s.under == window) s.under = nullptr;
   if (s.tracking.window == window) s.tracking = Tracking{};
@@ -125,18 +144,38 @@ void DeliverMouseMove(POINT screen) {
   PointerState& s = Pointer();
   s.position = screen;
   s.onScreen = true;
+  if (s.nonClientGrab) {
+    // A press in the non-client area keeps the pointer's messages until its release.
+    PostMessageA(s.nonClientGrab, WM_NCMOUSEMOVE, WPARAM(RawHitOf(s.nonClientGrab, screen)), ScreenPoint(screen));
+    return;
+  }
   HWND target = s.capture ? s.capture : WindowAt(screen);
   Tracking& t = s.tracking;
-  if (t.window && t.window != target) Leave(t);
+  const LRESULT hit = target && !s.capture ? HitOf(target, screen) : HTCLIENT;
+  if (t.window && (t.window != target || hit != HTCLIENT)) Leave(t);
   if (t.window && (std::abs(screen.x - t.hoverAt.x) > kHoverSlop || std::abs(screen.y - t.hoverAt.y) > kHoverSlop)) {
     t.hoverSince = GetTickCount64();
     t.hoverAt = screen;
   }
   s.under = target;
   if (!target) return;
-  SendMessageA(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  PostMessageA(target, WM_MOUSEMOVE, s.buttons, ClientPoint(target, screen));
+  SendMessageA(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(int(hit), WM_MOUSEMOVE));
+  if (hit == HTCLIENT) PostMessageA(target, WM_MOUSEMOVE, s.buttons, ClientPoint(target, screen));
+  else PostMessageA(target, WM_NCMOUSEMOVE, WPARAM(hit), ScreenPoint(screen));
 }
+
+namespace {
+
+// A press or release over the caption, the frame or a caption button.
+void DeliverNonClientButton(PointerState& s, HWND top, LRESULT hit, MouseButton button, bool down, POINT screen) {
+  const bool left = button == MouseButton::Left;
+  if (down && top != GetActiveWindow()) SetActiveWindow(top);
+  if (left) s.nonClientGrab = down ? top : nullptr;
+  const UINT message = left ? (down ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP) : (down ? WM_NCRBUTTONDOWN : WM_NCRBUTTONUP);
+  PostMessageA(top, message, WPARAM(hit), ScreenPoint(screen));
+}
+
+}  // namespace
 
 void DeliverMouseButton(MouseButton button, bool down, POINT screen) {
   DeliverMouseMove(screen);
@@ -144,8 +183,19 @@ void DeliverMouseButton(MouseButton button, bool down, POINT screen) {
   const WPARAM flag = button == MouseButton::Left ? MK_LBUTTON : MK_RBUTTON;
   if (down) s.buttons |= flag;
   else s.buttons &= ~flag;
+  if (s.nonClientGrab) {
+    if (button == MouseButton::Left && !down)
+      DeliverNonClientButton(s, s.nonClientGrab, RawHitOf(s.nonClientGrab, screen), button, down, screen);
+    return;
+  }
   HWND target = s.capture ? s.capture : s.under;
   if (!target) return;
+  if (!s.capture) {
+    if (const LRESULT hit = HitOf(target, screen); hit != HTCLIENT) {
+      DeliverNonClientButton(s, target, hit, button, down, screen);
+      return;
+    }
+  }
   if (down) {
     HWND top = TopLevelOf(target);
     if (top && top != GetActiveWindow()) SetActiveWindow(top);

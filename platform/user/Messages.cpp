@@ -155,6 +155,17 @@ LRESULT EraseWithClassBrush(Window& window, HDC dc) {
   return 1;
 }
 
+void PostMessageFirst(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue& q = TheQueue();
+  {
+    std::lock_guard lock(q.mutex);
+    POINT pt{};
+    GetCursorPos(&pt);
+    q.posted.push_front(MSG{handle, message, wParam, lParam, Now(), pt});
+  }
+  q.arrived.notify_all();
+}
+
 }  // namespace win::user
 
 namespace win {
@@ -236,8 +247,6 @@ BOOL GetMessageA(MSG* msg, HWND filter, UINT first, UINT last) {
   }
 }
 
-BOOL TranslateMessage(const MSG* msg) { return msg && msg->message == WM_KEYDOWN; }
-
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
@@ -249,14 +258,20 @@ LRESULT DispatchMessageA(const MSG* msg) {
 
 void RunModalLoop(HWND window) {
   MSG msg;
-  while (IsWindow(window)) {
+  auto ended = [&] {
+    auto w = FindWindow(window);
+    return !w || w->dialogEnded;
+  };
+  while (!ended()) {
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
       PostQuitMessage(int(msg.wParam));  // for the loop outside
       return;
     }
+    if (IsDialogMessageA(window, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  if (IsWindow(window)) DestroyWindow(window);
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {

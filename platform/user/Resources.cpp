@@ -1,12 +1,14 @@
 // Cursors, and icons from the executable's resource table.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "platform/gdi/GdiInternal.h"
 #include "platform/kernel/HandleTable.h"
 #include "platform/user/Cursors.h"
+#include "platform/user/ResourceTable.h"
 #include "platform/user/UserInternal.h"
 
 namespace win::user {
@@ -96,14 +98,28 @@ HCURSOR StandardCursor(CursorKind shape) {
   return slot;
 }
 
-}  // namespace
-
-void RegisterIconResource(WORD id, const unsigned char* png, std::size_t size) {
-  Table().byId[id].assign(png, png + size);
+std::uint32_t Unpremultiplied(std::uint32_t pixel) {
+  const std::uint32_t alpha = pixel >> 24;
+  if (alpha == 0 || alpha == 255) return alpha == 0 ? 0 : pixel;
+  auto channel = [&](int shift) { return std::min<std::uint32_t>(255, ((pixel >> shift) & 0xFF) * 255 / alpha); };
+  return alpha << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
-void RegisterIconResource(const std::string& name, const unsigned char* png, std::size_t size) {
-  Table().byName[Upper(name)].assign(png, png + size);
+}  // namespace
+
+IconImage IconPixels(HICON handle) {
+  IconImage out;
+  auto icon = Icons().Find(handle);
+  if (!icon || !icon->pixels) return out;
+  const gdi::PixelView view = gdi::PixelsOf(icon->pixels);
+  out.width = view.width;
+  out.height = view.height;
+  out.argb.reserve(std::size_t(view.width) * std::size_t(view.height));
+  for (int y = 0; y < view.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(view.data + std::size_t(y) * view.stride);
+    for (int x = 0; x < view.width; ++x) out.argb.push_back(Unpremultiplied(row[x]));
+  }
+  return out;
 }
 
 CursorKind CursorKindOf(HCURSOR cursor) {
@@ -116,6 +132,21 @@ CursorKind CursorKindOf(HCURSOR cursor) {
 namespace win {
 
 using namespace user;
+
+BOOL SetModuleResources(std::span<const ResourceEntry> table) {
+  Resources resources;
+  for (const ResourceEntry& entry : table) {
+    if (entry.type != IMAGE_ICON || !entry.name) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    std::vector<unsigned char> bytes(entry.bytes.begin(), entry.bytes.end());
+    if (IS_INTRESOURCE(entry.name)) resources.byId[WORD(reinterpret_cast<ULONG_PTR>(entry.name))] = std::move(bytes);
+    else resources.byName[Upper(entry.name)] = std::move(bytes);
+  }
+  Table() = std::move(resources);
+  return TRUE;
+}
 
 HINSTANCE GetModuleHandleA(LPCSTR name) { return name ? nullptr : reinterpret_cast<HINSTANCE>(0x400000); }
 

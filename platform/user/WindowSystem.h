@@ -40,6 +40,16 @@ struct Timer {
   TIMERPROC proc;
 };
 
+// A left-button press in a window's non-client area, from the press to the
+// release: a caption button held down, or the caption dragged.
+struct NonClientPress {
+  LRESULT hit = HTNOWHERE;  // HTNOWHERE: none
+  bool over = false;        // a held button shows pressed while the pointer is over it
+  bool moving = false;      // the caption drag (SC_MOVE) runs
+  POINT grab{};             // screen point of the press
+  RECT start{};             // the window's rectangle at the press
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> windowClass;
@@ -64,6 +74,8 @@ struct Window {
   bool layeredContentSet = false;
   HBITMAP layeredContent = nullptr;  // what UpdateLayeredWindow gave
   HCURSOR cursor = nullptr;
+  NonClientPress press;
+  bool dialogEnded = false;  // EndDialog was called
 
   bool Visible() const { return style & WS_VISIBLE; }
   bool Child() const { return style & WS_CHILD; }
@@ -80,6 +92,24 @@ std::shared_ptr<Window> FindWindow(HWND handle);
 std::vector<HWND> TopLevelWindows();
 RECT ClientRectOnScreen(const Window& window);
 int CaptionHeight();
+
+// The caption buttons a top-level window's style asks for, right to left,
+// in window coordinates (0, 0 is the outer top-left corner).
+struct CaptionButton {
+  LRESULT hit;  // HTCLOSE, HTMAXBUTTON or HTMINBUTTON
+  RECT rect;
+};
+std::vector<CaptionButton> CaptionButtonsOf(const Window& window);
+// Where the caption's small icon sits (window coordinates); empty without one.
+RECT CaptionIconRect(const Window& window);
+// The icon a top-level window shows: its class icon.
+HICON WindowIcon(const Window& window);
+// An icon's pixels as straight (not premultiplied) ARGB, row by row.
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+};
+IconImage IconPixels(HICON icon);
 
 // The virtual screen.
 SIZE ScreenSize();
@@ -99,6 +129,11 @@ enum class MouseButton { NoButton, Left, Right };
 void DeliverMouseMove(POINT screen);
 void DeliverMouseButton(MouseButton button, bool down, POINT screen);
 void DeliverMouseLeftScreen();
+// A key pressed or released, as a display delivers it: to the focus window,
+// or the active window when none has the focus. `character` is what the key
+// types (0: nothing); TranslateMessage turns it into WM_CHAR. With `alt`
+// held the messages are WM_SYSKEYDOWN/WM_SYSKEYUP.
+void DeliverKey(WPARAM virtualKey, bool down, bool alt, char16_t character);
 
 // Virtual time: called when the message loop has nothing to do. It may
 // advance a virtual clock (to NextDue()) and return true to look again, or
@@ -112,10 +147,6 @@ std::optional<std::uint64_t> NextDue();
 // xdg-open with the file as its one argument, never through a shell.
 using ShellOpenHandler = std::function<bool(const std::string& verb, const std::string& file)>;
 void SetShellOpenHandler(ShellOpenHandler handler);
-
-// Icon resources of the executable: PNG bytes under an id or a name.
-void RegisterIconResource(WORD id, const unsigned char* png, std::size_t size);
-void RegisterIconResource(const std::string& name, const unsigned char* png, std::size_t size);
 
 // Processes every pending message (posted, paints, due timers) and returns.
 void PumpPendingMessages();

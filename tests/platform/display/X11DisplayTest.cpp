@@ -11,7 +11,7 @@
 #include "platform/display/X11Display.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/user/WindowSystem.h"
-#include "tests/support/LocalServers.h"
+#include "tests/platform/display/XServer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,29 +40,14 @@ LRESULT TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 class X11DisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    for (int n = 60 + getpid() % 200;; ++n) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-      display_ = ":" + std::to_string(n);
-      break;
-    }
-    server_ = new lumbrix::testing::ChildProcess(
-        "Xvfb", std::vector<std::string>{display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, true);
-    const auto socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) usleep(20000);
-    setenv("DISPLAY", display_.c_str(), 1);
-    display::Initialize(true);
+    display_ = lumbrix::testing::SharedXvfb();
     WNDCLASSEXA wc;
     wc.lpfnWndProc = TargetProc;
     wc.lpszClassName = "LumbrixX11Target";
     RegisterClassExA(&wc);
   }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+    if (display_.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
     ASSERT_TRUE(display::X11Active());
     observer_ = XOpenDisplay(display_.c_str());
     ASSERT_NE(observer_, nullptr);
@@ -90,7 +75,6 @@ class X11DisplayTest : public ::testing::Test {
   }
 
   static inline std::string display_;
-  static inline lumbrix::testing::ChildProcess* server_ = nullptr;
   Display* observer_ = nullptr;
   HWND top_ = nullptr;
   HWND child_ = nullptr;
