@@ -1,55 +1,27 @@
 #include "controls/MarqueeLabel.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
-#include "platform/comctl/CommCtrl.h"
+#include "platform/comctl/CommCtrl.h"  // SS_NOTIFY
 #include "platform/kernel/Thread.h"
 
 namespace lumbrix {
 
 namespace {
 
-// The window's messages reach their instance through a window property: no
-// code is generated at run time, so no memory is both writable and
-// executable.
-constexpr const char* kInstanceProperty = "LumbrixMarqueeLabel";
-constexpr const char* kParentProperty = "LumbrixMarqueeLabelParent";
-
+// Module state, for the whole process: GDI+ stays started and the link font
+// is never deleted.
 win::ULONG_PTR gdiplusToken = 0;
 win::HFONT linkFont = nullptr;
-
-win::LRESULT BoundWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  auto* self = reinterpret_cast<MarqueeLabel*>(win::GetPropA(window, kInstanceProperty));
-  return self ? self->WindowProc(window, message, wParam, lParam)
-              : win::DefWindowProcA(window, message, wParam, lParam);
-}
-
-win::LRESULT BoundParentProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  auto* self = reinterpret_cast<MarqueeLabel*>(win::GetPropA(window, kParentProperty));
-  return self ? self->ParentWindowProc(window, message, wParam, lParam)
-              : win::DefWindowProcA(window, message, wParam, lParam);
-}
-
-struct ThreadBinding {
-  MarqueeLabel* self;
-  void* parameter;
-};
-
-win::DWORD BoundThreadRoutine(void* binding) {
-  const ThreadBinding b = *static_cast<ThreadBinding*>(binding);
-  delete static_cast<ThreadBinding*>(binding);
-  return b.self->ThreadRoutine(b.parameter);
-}
 
 win::HFONT FontOf(win::HWND window) {
   auto font = reinterpret_cast<win::HFONT>(win::SendMessageA(window, win::WM_GETFONT, 0, 0));
   return font ? font : static_cast<win::HFONT>(win::GetStockObject(win::DEFAULT_GUI_FONT));
 }
 
-int ValidDirection(int direction) { return direction >= 0 && direction <= 3 ? direction : 0; }
-
-std::string Trim(const std::string& text) {
+// A link keeps no blanks or tabs at either end.
+std::string TrimBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -117,14 +89,12 @@ win::LRESULT MarqueeLabel::ParentWindowProc(win::HWND window, win::UINT message,
 win::DWORD MarqueeLabel::ThreadRoutine(void*) { return 0; }
 
 win::LRESULT MarqueeLabel::DefaultProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  return savedProc_ ? win::CallWindowProcA(savedProc_, window, message, wParam, lParam)
-                    : win::DefWindowProcA(window, message, wParam, lParam);
+  return labelSubclass_.CallNext(window, message, wParam, lParam);
 }
 
 win::LRESULT MarqueeLabel::ParentDefaultProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                                              win::LPARAM lParam) {
-  return parentSavedProc_ ? win::CallWindowProcA(parentSavedProc_, window, message, wParam, lParam)
-                          : win::DefWindowProcA(window, message, wParam, lParam);
+  return parentSubclass_.CallNext(window, message, wParam, lParam);
 }
 
 win::LRESULT MarqueeLabel::OnDestroy(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
@@ -134,57 +104,47 @@ win::LRESULT MarqueeLabel::OnDestroy(win::HWND window, win::UINT message, win::W
 
 win::LRESULT MarqueeLabel::DetachAndForward(win::HWND window, win::UINT message, win::WPARAM wParam,
                                             win::LPARAM lParam) {
-  const win::WNDPROC saved = savedProc_;
-  Unsubclass();
-  return saved ? win::CallWindowProcA(saved, window, message, wParam, lParam)
-               : win::DefWindowProcA(window, message, wParam, lParam);
+  return labelSubclass_.RemoveAndCallNext(window, message, wParam, lParam);
 }
 
 win::LRESULT MarqueeLabel::Unsubclass() {
-  if (subclassedWindow_ && savedProc_) {
-    win::SetWindowLongPtrA(subclassedWindow_, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(savedProc_));
-    win::RemovePropA(subclassedWindow_, kInstanceProperty);
-  }
-  subclassedWindow_ = nullptr;
-  savedProc_ = nullptr;
+  labelSubclass_.Remove();
   return 0;
 }
 
 win::LRESULT MarqueeLabel::ParentOnDestroy(win::HWND window, win::UINT message, win::WPARAM wParam,
                                            win::LPARAM lParam) {
-  if (!parentSavedProc_) return win::DefWindowProcA(window, message, wParam, lParam);
-  const win::WNDPROC saved = parentSavedProc_;
-  win::SetWindowLongPtrA(window, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(saved));
-  win::RemovePropA(window, kParentProperty);
-  const win::LRESULT result = win::CallWindowProcA(saved, window, message, wParam, lParam);
-  parentSavedProc_ = nullptr;
-  return result;
+  return parentSubclass_.RemoveAndCallNext(window, message, wParam, lParam);
 }
 
 bool MarqueeLabel::Subclass(win::HWND window) {
-  if (subclassedWindow_ && savedProc_ && win::IsWindow(subclassedWindow_)) return false;
-  if (!win::IsWindow(window)) return false;
-  subclassedWindow_ = window;
-  win::SetPropA(window, kInstanceProperty, reinterpret_cast<win::HANDLE>(this));
-  savedProc_ = reinterpret_cast<win::WNDPROC>(
-      win::SetWindowLongPtrA(window, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(BoundWindowProc)));
-  return true;
+  return labelSubclass_.Install(
+      window, [this](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) { return WindowProc(w, m, wp, lp); });
 }
 
 bool MarqueeLabel::SubclassParent() {
-  if (!win::IsWindow(subclassedWindow_)) return false;
-  const win::HWND parent = win::GetParent(subclassedWindow_);
-  if (!win::IsWindow(parent) || !win::IsChild(parent, subclassedWindow_)) return false;
-  win::SetPropA(parent, kParentProperty, reinterpret_cast<win::HANDLE>(this));
-  parentSavedProc_ = reinterpret_cast<win::WNDPROC>(
-      win::SetWindowLongPtrA(parent, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(BoundParentProc)));
-  return true;
+  const win::HWND label = labelSubclass_.Window();
+  if (!win::IsWindow(label)) return false;
+  const win::HWND parent = win::GetParent(label);
+  if (!win::IsWindow(parent) || !win::IsChild(parent, label)) return false;
+  parentSubclass_.Remove();  // a second call moves the handler to the top, never doubles it
+  return parentSubclass_.Install(parent, [this](win::HWND w, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
+    return ParentWindowProc(w, m, wp, lp);
+  });
 }
 
 win::HANDLE MarqueeLabel::StartThread(void* parameter) {
-  auto* binding = new ThreadBinding{this, parameter};
-  win::HANDLE thread = win::CreateThread(nullptr, 0, BoundThreadRoutine, binding, 0, nullptr);
-  if (!thread) delete binding;
+  struct Binding {
+    MarqueeLabel* self;
+    void* parameter;
+  };
+  auto binding = std::make_unique<Binding>(Binding{this, parameter});
+  const auto routine = [](void* raw) -> win::DWORD {
+    const std::unique_ptr<Binding> bound(static_cast<Binding*>(raw));
+    return bound->self->ThreadRoutine(bound->parameter);
+  };
+  const win::HANDLE thread = win::CreateThread(nullptr, 0, routine, binding.get(), 0, nullptr);
+  if (thread) static_cast<void>(binding.release());  // the thread owns it now
   return thread;
 }
 
@@ -197,48 +157,6 @@ win::HWND MarqueeLabel::CreateControlWindow(win::DWORD exStyle, const char* clas
   if (!window) return nullptr;
   win::SendMessageA(window, win::WM_SETFONT, win::WPARAM(win::GetStockObject(win::DEFAULT_GUI_FONT)), 0);
   return window;
-}
-
-// ---- Tooltips ---------------------------------------------------------------
-
-void MarqueeLabel::AddTooltip(const std::string& text, win::RECT rect, bool hasRect) {
-  if (!subclassedWindow_) return;
-  if (!tooltipWindow_) {
-    tooltipWindow_ =
-        win::CreateWindowExA(0, win::TOOLTIPS_CLASSA, "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    win::SetWindowPos(tooltipWindow_, win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOSIZE | win::SWP_NOMOVE);
-    win::SendMessageA(tooltipWindow_, win::TTM_SETMAXTIPWIDTH, 0, 1024);
-  }
-  std::string copy = text;
-  win::TOOLINFOA info{};
-  info.cbSize = win::TTTOOLINFOA_V2_SIZE;
-  info.uFlags = win::TTF_SUBCLASS;
-  info.hwnd = subclassedWindow_;
-  info.lpszText = copy.data();
-  if (hasRect) {
-    info.uId = win::UINT_PTR(++tooltipCount_);
-    info.rect = rect;
-  } else {
-    win::GetClientRect(subclassedWindow_, &info.rect);
-  }
-  win::SendMessageA(tooltipWindow_, win::TTM_ADDTOOLA, 0, win::LPARAM(&info));
-}
-
-void MarqueeLabel::RemoveTooltips() {
-  if (!tooltipWindow_) return;
-  win::TOOLINFOA info{};
-  info.cbSize = win::TTTOOLINFOA_V2_SIZE;
-  info.hwnd = subclassedWindow_;
-  if (tooltipCount_ > 0) {
-    for (int id = 1; id <= tooltipCount_; ++id) {
-      info.uId = win::UINT_PTR(id);
-      win::SendMessageA(tooltipWindow_, win::TTM_DELTOOLA, 0, win::LPARAM(&info));
-    }
-    tooltipCount_ = 0;
-  } else {
-    info.uId = 0;
-    win::SendMessageA(tooltipWindow_, win::TTM_DELTOOLA, 0, win::LPARAM(&info));
-  }
 }
 
 // ---- Message handlers ------------------------------------------------------
@@ -326,12 +244,12 @@ void MarqueeLabel::AttachWindow(win::HWND window, int direction, bool continuous
   window_ = window;
   if (foreColor_ == kUnsetColour) foreColor_ = win::GetSysColor(win::COLOR_WINDOWTEXT);
   font_ = FontOf(window);
-  direction_ = ValidDirection(direction);
+  direction_ = marquee::ValidDirection(direction);
   tracking_ = false;
   continuous_ = continuous;
   textRect_ = win::RECT{};
   Subclass(window);
-  ReleaseSurface(frontLayer_);
+  frontLayer_.Release();
   win::InvalidateRect(window, nullptr, win::TRUE);
   StartTimer();
 }
@@ -354,7 +272,7 @@ bool MarqueeLabel::SetBackgroundImage(std::span<const std::uint8_t> bytes, int m
 }
 
 void MarqueeLabel::SetDirection(int direction) {
-  direction_ = ValidDirection(direction);
+  direction_ = marquee::ValidDirection(direction);
   Refresh(true);
 }
 
@@ -392,14 +310,11 @@ void MarqueeLabel::SetMargin(int pixels) {
 }
 
 void MarqueeLabel::SetLink(const std::string& address, bool useLinkFont) {
-  link_ = Trim(address);
+  link_ = TrimBlanks(address);
   if (!useLinkFont) return;
-  if (previousFont_) {
-    win::SelectObject(frontLayer_.dc, previousFont_);
-    previousFont_ = nullptr;
-  }
+  fontSelection_.reset();
   font_ = linkFont;
-  if (frontLayer_.dc) previousFont_ = static_cast<win::HFONT>(win::SelectObject(frontLayer_.dc, linkFont));
+  if (!frontLayer_.Empty()) fontSelection_ = win::ScopedSelectObject(frontLayer_.Dc(), linkFont);
 }
 
 void MarqueeLabel::SetText(const std::string& text) {
@@ -411,15 +326,6 @@ void MarqueeLabel::Refresh(bool rebuild) {
   if (window_) win::InvalidateRect(window_, nullptr, win::FALSE);
 }
 
-void MarqueeLabel::ReleaseBuffers() {
-  if (previousFont_) {
-    win::SelectObject(frontLayer_.dc, previousFont_);
-    previousFont_ = nullptr;
-  }
-  ReleaseSurface(frontLayer_);
-  ReleaseSurface(backLayer_);
-}
-
 void MarqueeLabel::StartTimer() {
   if (!window_) return;
   win::KillTimer(window_, kTimerId);
@@ -428,185 +334,6 @@ void MarqueeLabel::StartTimer() {
 
 void MarqueeLabel::StopTimer() {
   if (window_) win::KillTimer(window_, kTimerId);
-}
-
-// ---- Layout and motion -------------------------------------------------------
-
-void MarqueeLabel::Layout() {
-  const int length = win::GetWindowTextLengthA(window_);
-  std::string text(std::size_t(length) + 1, '\0');
-  const int read = win::GetWindowTextA(window_, text.data(), length + 1);
-  text.resize(std::size_t(std::max(0, read)));
-  text_ = text;
-  textRect_ = win::RECT{};
-  if (text_.empty()) return;
-
-  drawFlags_ = win::DT_NOPREFIX;
-  const int bw = Bw(), bh = Bh(), m = margin_;
-  const bool horizontal = direction_ == Leftward || direction_ == Rightward;
-  win::RECT measure = horizontal ? win::RECT{0, m, bw + 1000, bh - m} : win::RECT{m, 0, bw - m, bh + 1000};
-  if (!horizontal) drawFlags_ |= win::DT_WORDBREAK | win::DT_EDITCONTROL;
-  const bool singleLine = horizontal && text_.find("\r\n") == std::string::npos;
-  if (singleLine) drawFlags_ |= win::DT_SINGLELINE;
-  win::DrawTextA(frontLayer_.dc, text_.c_str(), -1, &measure, drawFlags_ | win::DT_CALCRECT);
-  const int w = measure.right - measure.left, h = measure.bottom - measure.top;
-
-  int x = 0, y = 0;
-  switch (direction_) {
-    case Leftward: x = continuous_ ? m : bw - m; break;
-    case Rightward: x = continuous_ ? bw - w - m : m - w; break;
-    case Upward: y = continuous_ ? bh - h - m : bh - m; break;
-    case Downward: y = continuous_ ? bh - h - m : m - h; break;
-  }
-  if (horizontal) {
-    if (singleLine) y = (bh - h) / 2;
-    else if (verticalAlignment_ == 0) y = m;
-    else if (verticalAlignment_ == 1) y = (bh - h) / 2;
-    else if (verticalAlignment_ == 2) y = bh - h - m;
-  } else {
-    if (horizontalAlignment_ == 0) {
-      x = m;
-    } else if (horizontalAlignment_ == 1) {
-      x = (bw - w) / 2;
-      drawFlags_ |= win::DT_CENTER;
-    } else if (horizontalAlignment_ == 2) {
-      x = bw - w - m;
-      drawFlags_ |= win::DT_RIGHT;
-    }
-  }
-  textRect_ = win::RECT{x, y, x + w, y + h};
-}
-
-void MarqueeLabel::Step() {
-  win::RECT& r = textRect_;
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  if (w <= 0) return;
-  const int bw = Bw(), bh = Bh(), m = margin_;
-  switch (direction_) {
-    case Leftward:
-      win::OffsetRect(&r, -kStep, 0);
-      if (r.right < m)
-        r = continuous_ ? win::RECT{r.right + kStep, r.top, r.right + kStep + w, r.bottom}
-                        : win::RECT{bw, r.top, bw + w, r.bottom};
-      break;
-    case Rightward:
-      win::OffsetRect(&r, kStep, 0);
-      if (r.left > bw - m)
-        r = continuous_ ? win::RECT{r.left - kStep - w, r.top, r.left - kStep, r.bottom}
-                        : win::RECT{-w, r.top, 0, r.bottom};
-      break;
-    case Upward:
-      win::OffsetRect(&r, 0, -kStep);
-      if (r.bottom < m)
-        r = continuous_ ? win::RECT{r.left, r.bottom + kStep, r.right, r.bottom + kStep + h}
-                        : win::RECT{r.left, bh, r.right, bh + h};
-      break;
-    case Downward:
-      win::OffsetRect(&r, 0, kStep);
-      if (r.top > bh - m)
-        r = continuous_ ? win::RECT{r.left, r.top - kStep - h, r.right, r.top - kStep}
-                        : win::RECT{r.left, -h, r.right, 0};
-      break;
-  }
-}
-
-// ---- Painting ---------------------------------------------------------------
-
-void MarqueeLabel::MakeSurface(Surface& surface, win::HDC compatible, int width, int height) {
-  surface.dc = win::CreateCompatibleDC(compatible);
-  surface.bitmap = win::CreateCompatibleBitmap(compatible, width, height);
-  if (!surface.dc || !surface.bitmap) {
-    ReleaseSurface(surface);  // an empty layer: the next paint tries again
-    return;
-  }
-  surface.replaced = win::SelectObject(surface.dc, surface.bitmap);
-  surface.width = width;
-  surface.height = height;
-}
-
-void MarqueeLabel::ReleaseSurface(Surface& surface) {
-  if (surface.replaced) win::SelectObject(surface.dc, surface.replaced);
-  if (surface.bitmap) win::DeleteObject(surface.bitmap);
-  if (surface.dc) win::DeleteDC(surface.dc);
-  surface = Surface{};
-}
-
-void MarqueeLabel::Paint(win::HDC dc) {
-  win::RECT client{};
-  win::GetClientRect(window_, &client);
-  if (!frontLayer_.dc || frontLayer_.width != client.right || frontLayer_.height != client.bottom) {
-    ReleaseBuffers();
-    MakeSurface(frontLayer_, dc, client.right, client.bottom);
-    MakeSurface(backLayer_, dc, client.right, client.bottom);
-    if (!frontLayer_.dc) return;
-    previousFont_ = static_cast<win::HFONT>(win::SelectObject(frontLayer_.dc, font_));
-    Layout();
-    DrawBackground();
-  }
-  Compose();
-  win::BitBlt(dc, 0, 0, client.right, client.bottom, frontLayer_.dc, 0, 0, win::SRCCOPY);
-}
-
-void MarqueeLabel::DrawBackground() {
-  win::HBRUSH brush = win::CreateSolidBrush(backColor_);
-  const win::RECT all{0, 0, frontLayer_.width, frontLayer_.height};
-  win::FillRect(backLayer_.dc, &all, brush);
-  win::DeleteObject(brush);
-  if (backgroundImage_.IsLoaded())
-    backgroundImage_.DrawModeToDC(backLayer_.dc, 0, 0, frontLayer_.width, frontLayer_.height, imageMode_);
-}
-
-void MarqueeLabel::Compose() {
-  win::BitBlt(frontLayer_.dc, 0, 0, frontLayer_.width, frontLayer_.height, backLayer_.dc, 0, 0, win::SRCCOPY);
-  if (textRect_.right <= textRect_.left) return;
-  win::SetBkMode(frontLayer_.dc, win::TRANSPARENT);
-  win::SetTextColor(frontLayer_.dc, foreColor_);
-  win::HRGN clip = nullptr;
-  if (margin_ > 0) {
-    clip = win::CreateRectRgn(margin_, margin_, frontLayer_.width - margin_, frontLayer_.height - margin_);
-    win::SelectClipRgn(frontLayer_.dc, clip);
-  }
-  switch (direction_) {
-    case Leftward: DrawTilesLeftward(frontLayer_.dc); break;
-    case Upward: DrawTilesUpward(frontLayer_.dc); break;
-    case Rightward: DrawTilesRightward(frontLayer_.dc); break;
-    case Downward: DrawTilesDownward(frontLayer_.dc); break;
-  }
-  if (clip) {
-    win::SelectClipRgn(frontLayer_.dc, nullptr);
-    win::DeleteObject(clip);
-  }
-}
-
-// Draws copies of the text from textRect on, each moved by (dx, dy) from
-// the last, while `more` holds; one copy only without `continuous`.
-void MarqueeLabel::DrawCopies(win::HDC dc, int dx, int dy, bool (*more)(const win::RECT&, int, int)) {
-  win::RECT r = textRect_;
-  do {
-    win::RECT copy = r;
-    win::DrawTextA(dc, text_.c_str(), -1, &copy, drawFlags_);
-    win::OffsetRect(&r, dx, dy);
-  } while (continuous_ && more(r, frontLayer_.width, frontLayer_.height));
-}
-
-void MarqueeLabel::DrawTilesLeftward(win::HDC dc) {
-  const int w = textRect_.right - textRect_.left;
-  DrawCopies(dc, w + kStep, 0, [](const win::RECT& r, int width, int) { return r.left < width; });
-}
-
-void MarqueeLabel::DrawTilesRightward(win::HDC dc) {
-  const int w = textRect_.right - textRect_.left;
-  DrawCopies(dc, -(w + kStep), 0, [](const win::RECT& r, int, int) { return r.right > 0; });
-}
-
-void MarqueeLabel::DrawTilesUpward(win::HDC dc) {
-  const int h = textRect_.bottom - textRect_.top;
-  DrawCopies(dc, 0, h + kStep, [](const win::RECT& r, int, int height) { return r.top < height; });
-}
-
-void MarqueeLabel::DrawTilesDownward(win::HDC dc) {
-  const int h = textRect_.bottom - textRect_.top;
-  DrawCopies(dc, 0, -(h + kStep), [](const win::RECT& r, int, int) { return r.bottom > 0; });
 }
 
 }  // namespace lumbrix

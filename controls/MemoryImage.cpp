@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/GdiHandles.h"
 #include "platform/kernel/GlobalMemory.h"
 
 namespace lumbrix {
 
-MemoryImage::Decoded::~Decoded() {
-  if (image) win::GdipDisposeImage(image);
-  if (stream) stream->Release();
-  if (memoryBlock) win::GlobalFree(memoryBlock);
-}
+namespace {
+// Fewer bytes than this hold no image of any format.
+constexpr std::size_t kFewestBytes = 5;
+}  // namespace
 
 void MemoryImage::Release() {
   decoded_.reset();
@@ -20,29 +20,28 @@ void MemoryImage::Release() {
 
 bool MemoryImage::LoadFromBytes(std::span<const std::uint8_t> bytes) {
   Release();
-  if (bytes.size() < 5) return false;
+  if (bytes.size() < kFewestBytes) return false;
   auto decoded = std::make_shared<Decoded>();
-  decoded->memoryBlock = win::GlobalAlloc(win::GMEM_MOVEABLE, bytes.size());
+  decoded->memoryBlock.reset(win::GlobalAlloc(win::GMEM_MOVEABLE, bytes.size()));
   if (!decoded->memoryBlock) return false;
-  if (win::CreateStreamOnHGlobal(decoded->memoryBlock, win::FALSE, &decoded->stream) != win::S_OK) return false;
-  void* target = win::GlobalLock(decoded->memoryBlock);
+  if (win::CreateStreamOnHGlobal(decoded->memoryBlock.get(), win::FALSE, decoded->stream.put()) != win::S_OK)
+    return false;
+  void* target = win::GlobalLock(decoded->memoryBlock.get());
   if (!target) return false;
   std::memcpy(target, bytes.data(), bytes.size());
-  win::GlobalUnlock(decoded->memoryBlock);
-  win::GpBitmap* bitmap = nullptr;
-  win::GdipCreateBitmapFromStream(decoded->stream, &bitmap);
-  decoded->image = reinterpret_cast<win::GpImage*>(bitmap);
+  win::GlobalUnlock(decoded->memoryBlock.get());
+  win::GdipCreateBitmapFromStream(decoded->stream.get(), decoded->image.put_as<win::GpBitmap*>());
   if (!decoded->image) return false;
   decoded_ = std::move(decoded);
   win::UINT w = 0, h = 0;
-  win::GdipGetImageWidth(decoded_->image, &w);
-  win::GdipGetImageHeight(decoded_->image, &h);
+  win::GdipGetImageWidth(decoded_->image.get(), &w);
+  win::GdipGetImageHeight(decoded_->image.get(), &h);
   width_ = int(w);
   height_ = int(h);
   return true;
 }
 
-win::GpImage* MemoryImage::Handle() const { return decoded_ ? decoded_->image : nullptr; }
+win::GpImage* MemoryImage::Handle() const { return decoded_ ? decoded_->image.get() : nullptr; }
 
 void MemoryImage::GetSize(int& width, int& height) {
   if (Handle() && width_ == 0) {
@@ -79,17 +78,15 @@ void MemoryImage::DrawToDC(win::HDC dc, int x, int y, int w, int h, int sx, int 
                            std::optional<std::int64_t> colour) {
   if (!Handle()) return;
   if (colour && *colour != -1) {
-    win::HBRUSH brush = win::CreateSolidBrush(win::COLORREF(*colour));
+    const win::UniqueHbrush brush(win::CreateSolidBrush(win::COLORREF(*colour)));
     const win::RECT area{x, y, x + w, y + h};
-    win::FillRect(dc, &area, brush);
-    win::DeleteObject(brush);
+    win::FillRect(dc, &area, brush.get());
   }
   if (sw == 0) sw = width_;
   if (sh == 0) sh = height_;
-  win::GpGraphics* graphics = nullptr;
-  if (win::GdipCreateFromHDC(dc, &graphics) != win::Ok) return;
-  DrawRect(graphics, float(x), float(y), float(w), float(h), float(sx), float(sy), float(sw), float(sh), nullptr);
-  win::GdipDeleteGraphics(graphics);
+  win::UniqueGpGraphics graphics;
+  if (win::GdipCreateFromHDC(dc, graphics.put()) != win::Ok) return;
+  DrawRect(graphics.get(), float(x), float(y), float(w), float(h), float(sx), float(sy), float(sw), float(sh), nullptr);
 }
 
 void MemoryImage::DrawToGraphics(win::GpGraphics* graphics, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
@@ -101,10 +98,9 @@ void MemoryImage::DrawToGraphics(win::GpGraphics* graphics, int x, int y, int w,
 }
 
 void MemoryImage::DrawModeToDC(win::HDC dc, int x, int y, int w, int h, int mode) {
-  win::GpGraphics* graphics = nullptr;
-  if (win::GdipCreateFromHDC(dc, &graphics) != win::Ok) return;
-  DrawMode(graphics, x, y, w, h, mode);
-  win::GdipDeleteGraphics(graphics);
+  win::UniqueGpGraphics graphics;
+  if (win::GdipCreateFromHDC(dc, graphics.put()) != win::Ok) return;
+  DrawMode(graphics.get(), x, y, w, h, mode);
 }
 
 void MemoryImage::DrawMode(win::GpGraphics* graphics, int x, int y, int w, int h, int mode) {
@@ -126,12 +122,10 @@ void MemoryImage::DrawMode(win::GpGraphics* graphics, int x, int y, int w, int h
     }
     case Stretch: whole(x, y, w, h); break;
     case Tile: {
-      win::GpTexture* texture = nullptr;
-      if (win::GdipCreateTexture(Handle(), win::WrapModeTile, &texture) == win::Ok) {
-        win::GdipFillRectangle(graphics, reinterpret_cast<win::GpBrush*>(texture), float(x), float(y), float(w),
+      win::UniqueGpTexture texture;
+      if (win::GdipCreateTexture(Handle(), win::WrapModeTile, texture.put()) == win::Ok)
+        win::GdipFillRectangle(graphics, reinterpret_cast<win::GpBrush*>(texture.get()), float(x), float(y), float(w),
                                float(h));
-        win::GdipDeleteBrush(reinterpret_cast<win::GpBrush*>(texture));
-      }
       break;
     }
     case Fit: {

@@ -9,6 +9,8 @@
 #include <span>
 
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/gdiplus/GdiPlusHandles.h"
+#include "platform/kernel/KernelHandles.h"
 
 namespace lumbrix {
 
@@ -55,12 +57,11 @@ class MemoryImage {
 
  private:
   // The block, the stream over it that does not free it, and the image;
-  // the image goes before the block.
+  // members go in reverse order, so the image goes before the block.
   struct Decoded {
-    win::HGLOBAL memoryBlock = nullptr;
-    win::IStream* stream = nullptr;
-    win::GpImage* image = nullptr;
-    ~Decoded();
+    win::UniqueHglobal memoryBlock;
+    win::UniqueStream stream;
+    win::UniqueGpImage image;
   };
   void DrawRect(win::GpGraphics* graphics, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
                 const win::GpImageAttributes* attributes);

@@ -1,5 +1,6 @@
 // "Button": a push button that reports its click to its parent.
 #include "platform/comctl/ControlState.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace win::comctl {
 
@@ -22,12 +23,12 @@ void Paint(HWND window) {
   const bool pressed = StateOf<ButtonState>(window)->pressed;
   SelectObject(dc, GetStockObject(NULL_PEN));
   FillRect(dc, &r, GetSysColorBrush(pressed ? COLOR_BTNSHADOW : COLOR_BTNFACE));
-  HPEN border = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
-  SelectObject(dc, border);
-  SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  DeleteObject(border);
+  {
+    const UniqueHpen border(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW)));
+    const ScopedSelectObject borderPen(dc, border.get());
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  }
   PrepareText(dc, StateOf<ButtonState>(window)->font, GetSysColor(COLOR_BTNTEXT));
   char text[256];
   const int n = GetWindowTextA(window, text, sizeof text);

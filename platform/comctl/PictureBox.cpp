@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "platform/comctl/ControlState.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdiplus/GdiPlus.h"
-#include "platform/kernel/GlobalMemory.h"
+#include "platform/gdiplus/GdiPlusHandles.h"
+#include "platform/kernel/KernelHandles.h"
 
 namespace win::comctl {
 
@@ -19,45 +21,42 @@ constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kDefaultDelayMs = 100;
 
 struct Frame {
-  HBITMAP pixels = nullptr;  // null until first shown
+  UniqueHbitmap pixels;  // empty until first shown
   UINT delayMs = kDefaultDelayMs;
 };
 
 struct PictureState {
   std::vector<unsigned char> bytes;
-  GpImage* image = nullptr;  // the full-size picture, while frames are still to draw
+  UniqueGpImage image;  // the full-size picture, while frames are still to draw
   const GUID* dimension = nullptr;
   std::vector<Frame> frames;
   bool decoded = false;
   std::size_t shown = 0;
   SIZE decodedFor{};
-  ~PictureState() { Drop(); }
   void Drop() {
-    for (Frame& f : frames) DeleteObject(f.pixels);
     frames.clear();
     ReleaseImage();
     decoded = false;
   }
-  void ReleaseImage() {
-    if (image) GdipDisposeImage(image);
-    image = nullptr;
+  void ReleaseImage() { image.reset(); }
+  bool AllFramesDrawn() const {
+    return std::all_of(frames.begin(), frames.end(), [](const Frame& f) { return bool(f.pixels); });
   }
 };
 
-GpImage* Load(const std::vector<unsigned char>& bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  if (!block) return nullptr;
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  IStream* stream = nullptr;
-  GpBitmap* image = nullptr;
-  if (CreateStreamOnHGlobal(block, TRUE, &stream) == S_OK) {
-    GdipCreateBitmapFromStream(stream, &image);
-    stream->Release();
-  } else {
-    GlobalFree(block);
-  }
-  return reinterpret_cast<GpImage*>(image);
+UniqueGpImage Load(const std::vector<unsigned char>& bytes) {
+  UniqueHglobal block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+  void* target = block ? GlobalLock(block.get()) : nullptr;
+  if (!target) return {};
+  std::memcpy(target, bytes.data(), bytes.size());
+  GlobalUnlock(block.get());
+  UniqueStream stream;
+  UniqueGpImage image;
+  // The stream frees the block when it goes.
+  if (CreateStreamOnHGlobal(block.get(), TRUE, stream.put()) != S_OK) return {};
+  static_cast<void>(block.release());
+  GdipCreateBitmapFromStream(stream.get(), image.put_as<GpBitmap*>());
+  return image;
 }
 
 // The delays in hundredths of a second: one item may list every frame's
@@ -91,17 +90,17 @@ void Decode(HWND window, PictureState& s) {
   RECT box;
   GetClientRect(window, &box);
   s.decodedFor = SIZE{box.right, box.bottom};
-  s.image = s.bytes.empty() ? nullptr : Load(s.bytes);
+  if (!s.bytes.empty()) s.image = Load(s.bytes);
   if (!s.image || box.right <= 0 || box.bottom <= 0) {
     s.ReleaseImage();
     return;
   }
   UINT count = 1;
-  s.dimension = FrameDimensionOf(s.image, count);
+  s.dimension = FrameDimensionOf(s.image.get(), count);
   s.frames.resize(count);
   for (UINT i = 0; i < count; ++i) {
-    if (s.dimension) GdipImageSelectActiveFrame(s.image, s.dimension, i);
-    const std::vector<std::int32_t> delays = DelayItem(s.image);
+    if (s.dimension) GdipImageSelectActiveFrame(s.image.get(), s.dimension, i);
+    const std::vector<std::int32_t> delays = DelayItem(s.image.get());
     s.frames[i].delayMs = DelayMs(delays.size() == count ? delays[i] : delays.empty() ? 0 : delays[0]);
   }
 }
@@ -166,30 +165,22 @@ void DrawFrame(HWND window, PictureState& s, std::size_t index) {
   if (frame.pixels || !s.image) return;
   RECT box;
   GetClientRect(window, &box);
-  if (s.dimension) GdipImageSelectActiveFrame(s.image, s.dimension, UINT(index));
+  if (s.dimension) GdipImageSelectActiveFrame(s.image.get(), s.dimension, UINT(index));
   UINT w = 0, h = 0;
-  GdipGetImageWidth(s.image, &w);
-  GdipGetImageHeight(s.image, &h);
+  GdipGetImageWidth(s.image.get(), &w);
+  GdipGetImageHeight(s.image.get(), &h);
   const double scale = std::max(double(box.right) / std::max(1u, w), double(box.bottom) / std::max(1u, h));
   const REAL dw = REAL(w * scale), dh = REAL(h * scale);
-  frame.pixels = CreateCompatibleBitmap(nullptr, box.right, box.bottom);
-  if (DrawIndexedFrame(s.image, w, h, frame.pixels, box.right, box.bottom, dw, dh)) {
-    if (std::all_of(s.frames.begin(), s.frames.end(), [](const Frame& f) { return f.pixels != nullptr; }))
-      s.ReleaseImage();
-    return;
+  frame.pixels.reset(CreateCompatibleBitmap(nullptr, box.right, box.bottom));
+  if (!DrawIndexedFrame(s.image.get(), w, h, frame.pixels.get(), box.right, box.bottom, dw, dh)) {
+    const UniqueHdc dc(CreateCompatibleDC(nullptr));
+    const ScopedSelectObject selected(dc.get(), frame.pixels.get());
+    UniqueGpGraphics g;
+    if (GdipCreateFromHDC(dc.get(), g.put()) == Ok)
+      GdipDrawImageRectRect(g.get(), s.image.get(), (box.right - dw) / 2, (box.bottom - dh) / 2, dw, dh, 0, 0, REAL(w),
+                            REAL(h), UnitPixel, nullptr, nullptr, nullptr);
   }
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, frame.pixels);
-  GpGraphics* g = nullptr;
-  if (GdipCreateFromHDC(dc, &g) == Ok) {
-    GdipDrawImageRectRect(g, s.image, (box.right - dw) / 2, (box.bottom - dh) / 2, dw, dh, 0, 0, REAL(w), REAL(h),
-                          UnitPixel, nullptr, nullptr, nullptr);
-    GdipDeleteGraphics(g);
-  }
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  if (std::all_of(s.frames.begin(), s.frames.end(), [](const Frame& f) { return f.pixels != nullptr; }))
-    s.ReleaseImage();
+  if (s.AllFramesDrawn()) s.ReleaseImage();
 }
 
 void ScheduleNext(HWND window, const PictureState& s) {
@@ -212,11 +203,9 @@ void Paint(HWND window) {
   if (s->frames.empty() || !s->frames[s->shown].pixels) {
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   } else {
-    HDC source = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(source, s->frames[s->shown].pixels);
-    BitBlt(dc, 0, 0, box.right, box.bottom, source, 0, 0, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
+    const UniqueHdc source(CreateCompatibleDC(nullptr));
+    const ScopedSelectObject selected(source.get(), s->frames[s->shown].pixels.get());
+    BitBlt(dc, 0, 0, box.right, box.bottom, source.get(), 0, 0, SRCCOPY);
   }
   EndPaint(window, &ps);
 }
@@ -234,7 +223,7 @@ LRESULT PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       s->shown = 0;
       ScheduleNext(window, *s);
       InvalidateRect(window, nullptr, FALSE);
-      return s->image != nullptr;
+      return bool(s->image);
     }
     case PBM_GETFRAME: return LRESULT(s->shown);
     case PBM_GETFRAMECOUNT: return LRESULT(s->frames.size());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/comctl/ControlState.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace win::comctl {
 
@@ -37,6 +38,26 @@ void ShowSelected(HWND window) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+// The page's frame and the captions, with a pen of the shadow colour.
+void DrawFrameAndTabs(HDC dc, const TabState& s, const RECT& client) {
+  const UniqueHpen border(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+  const ScopedSelectObject borderPen(dc, border.get());
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 0, kHeaderHeight, client.right, client.bottom);
+  int x = 2;
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    RECT measure{0, 0, 1000, kHeaderHeight};
+    DrawTextA(dc, s.items[i].text.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const int width = measure.right + 2 * kTabPadding;
+    const bool selected = int(i) == s.selected;
+    RECT tab{x, selected ? 0 : 2, x + width, kHeaderHeight + (selected ? 1 : 0)};
+    FillRect(dc, &tab, GetSysColorBrush(selected ? COLOR_WINDOW : COLOR_BTNFACE));
+    Rectangle(dc, tab.left, tab.top, tab.right, tab.bottom);
+    DrawTextA(dc, s.items[i].text.c_str(), -1, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    x += width;
+  }
+}
+
 void Paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
@@ -45,24 +66,7 @@ void Paint(HWND window) {
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   PrepareText(dc, s->font, GetSysColor(COLOR_BTNTEXT));
-  HPEN border = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  SelectObject(dc, border);
-  SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, 0, kHeaderHeight, client.right, client.bottom);
-  int x = 2;
-  for (std::size_t i = 0; i < s->items.size(); ++i) {
-    RECT measure{0, 0, 1000, kHeaderHeight};
-    DrawTextA(dc, s->items[i].text.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    const int width = measure.right + 2 * kTabPadding;
-    const bool selected = int(i) == s->selected;
-    RECT tab{x, selected ? 0 : 2, x + width, kHeaderHeight + (selected ? 1 : 0)};
-    FillRect(dc, &tab, GetSysColorBrush(selected ? COLOR_WINDOW : COLOR_BTNFACE));
-    Rectangle(dc, tab.left, tab.top, tab.right, tab.bottom);
-    DrawTextA(dc, s->items[i].text.c_str(), -1, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    x += width;
-  }
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  DeleteObject(border);
+  DrawFrameAndTabs(dc, *s, client);
   EndPaint(window, &ps);
 }
 

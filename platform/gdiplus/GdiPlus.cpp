@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiInternal.h"
+#include "platform/gdiplus/GdiPlusHandles.h"
 #include "platform/gdiplus/LibGdiplus.h"
 
 namespace win {
@@ -16,12 +18,15 @@ const CLSID PngEncoderClsid = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x
 
 namespace {
 
+// The identity matrix the region scans are read with comes from libgdiplus.
+using LibMatrix = UniqueHandle<GpMatrix*, lib::GdipDeleteMatrix>;
+
 // ---- Graphics over a DC -----------------------------------------------------
 
 // A graphics made over a DC draws through a GDI+ bitmap that shares the
 // DC's pixels; both are released with the graphics.
 struct DcGraphics {
-  GpBitmap* view = nullptr;
+  UniqueGpBitmap view;
   HDC dc = nullptr;
   HWND releaseTo = nullptr;  // set when the DC came from a window
 };
@@ -32,18 +37,22 @@ std::unordered_map<GpGraphics*, DcGraphics>& DcGraphicsTable() {
   return table;
 }
 
-GpStatus SetClipToRects(GpGraphics* graphics, const std::vector<RECT>& rects) {
-  GpRegion* region = nullptr;
-  GpStatus status = lib::GdipCreateRegion(&region);
+// The union of the rectangles as a GDI+ region (empty for none).
+GpStatus RegionFromRects(const std::vector<RECT>& rects, UniqueGpRegion& region) {
+  const GpStatus status = lib::GdipCreateRegion(region.put());
   if (status != Ok) return status;
-  lib::GdipSetEmpty(region);
+  lib::GdipSetEmpty(region.get());
   for (const RECT& r : rects) {
     const GpRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    lib::GdipCombineRegionRectI(region, &rect, CombineModeUnion);
+    lib::GdipCombineRegionRectI(region.get(), &rect, CombineModeUnion);
   }
-  status = lib::GdipSetClipRegion(graphics, region, CombineModeReplace);
-  lib::GdipDeleteRegion(region);
-  return status;
+  return Ok;
+}
+
+GpStatus SetClipToRects(GpGraphics* graphics, const std::vector<RECT>& rects) {
+  UniqueGpRegion region;
+  const GpStatus status = RegionFromRects(rects, region);
+  return status == Ok ? lib::GdipSetClipRegion(graphics, region.get(), CombineModeReplace) : status;
 }
 
 GpStatus GraphicsOverDC(HDC dc, HWND releaseTo, GpGraphics** graphics) {
@@ -51,20 +60,17 @@ GpStatus GraphicsOverDC(HDC dc, HWND releaseTo, GpGraphics** graphics) {
   *graphics = nullptr;
   const gdi::PixelView pixels = gdi::PixelsOfDC(dc);
   if (pixels.data == nullptr) return InvalidParameter;
-  GpBitmap* view = nullptr;
+  UniqueGpBitmap view;
   GpStatus status = lib::GdipCreateBitmapFromScan0(pixels.width, pixels.height, pixels.stride, PixelFormat32bppPARGB,
-                                                   pixels.data, &view);
+                                                   pixels.data, view.put());
   if (status != Ok) return status;
-  status = lib::GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(view), graphics);
-  if (status != Ok) {
-    lib::GdipDisposeImage(reinterpret_cast<GpImage*>(view));
-    return status;
-  }
+  status = lib::GdipGetImageGraphicsContext(reinterpret_cast<GpImage*>(view.get()), graphics);
+  if (status != Ok) return status;
   bool clipped = false;
   const std::vector<RECT> clip = gdi::ClipRectsOf(dc, clipped);
   if (clipped) SetClipToRects(*graphics, clip);
   std::lock_guard lock(graphicsMutex);
-  DcGraphicsTable()[*graphics] = DcGraphics{view, dc, releaseTo};
+  DcGraphicsTable()[*graphics] = DcGraphics{std::move(view), dc, releaseTo};
   return Ok;
 }
 
@@ -192,13 +198,13 @@ GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
     std::lock_guard lock(graphicsMutex);
     auto it = DcGraphicsTable().find(graphics);
     if (it != DcGraphicsTable().end()) {
-      over = it->second;
+      over = std::move(it->second);
       DcGraphicsTable().erase(it);
     }
   }
   const GpStatus status = lib::GdipDeleteGraphics(graphics);
   if (over.view) {
-    lib::GdipDisposeImage(reinterpret_cast<GpImage*>(over.view));
+    over.view.reset();  // after the graphics that drew on it
     // GDI+ drew behind cairo's back; tell the surface.
     gdi::MarkDirty(over.dc);
     if (over.releaseTo) gdi::ReleaseWindowDCFor(over.releaseTo, over.dc);
@@ -222,12 +228,9 @@ GpStatus GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode m
 GpStatus GdipResetClip(GpGraphics* graphics) { return lib::GdipResetClip(graphics); }
 
 GpStatus GdipSetClipHrgn(GpGraphics* graphics, HRGN hrgn, CombineMode mode) {
-  GpRegion* region = nullptr;
-  GpStatus status = GdipCreateRegionHrgn(hrgn, &region);
-  if (status != Ok) return status;
-  status = lib::GdipSetClipRegion(graphics, region, mode);
-  lib::GdipDeleteRegion(region);
-  return status;
+  UniqueGpRegion region;
+  const GpStatus status = GdipCreateRegionHrgn(hrgn, region.put());
+  return status == Ok ? lib::GdipSetClipRegion(graphics, region.get(), mode) : status;
 }
 
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
@@ -289,22 +292,20 @@ GpStatus GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* out, ARGB) {
   UINT w = 0, h = 0;
   lib::GdipGetImageWidth(reinterpret_cast<GpImage*>(bitmap), &w);
   lib::GdipGetImageHeight(reinterpret_cast<GpImage*>(bitmap), &h);
-  *out = CreateCompatibleBitmap(nullptr, int(w), int(h));
-  if (*out == nullptr) return OutOfMemory;
-  const gdi::PixelView pixels = gdi::PixelsOf(*out);
+  *out = nullptr;
+  UniqueHbitmap made(CreateCompatibleBitmap(nullptr, int(w), int(h)));
+  if (!made) return OutOfMemory;
+  const gdi::PixelView pixels = gdi::PixelsOf(made.get());
   const GpRect all{0, 0, INT(w), INT(h)};
   BitmapData data{};
   const GpStatus status = win::GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppPARGB, &data);
-  if (status != Ok) {
-    DeleteObject(*out);
-    *out = nullptr;
-    return status;
-  }
+  if (status != Ok) return status;
   for (UINT y = 0; y < h; ++y)
     std::memcpy(pixels.data + std::ptrdiff_t(y) * pixels.stride,
                 static_cast<const BYTE*>(data.Scan0) + std::ptrdiff_t(y) * data.Stride, std::size_t(w) * 4);
   win::GdipBitmapUnlockBits(bitmap, &data);
-  gdi::MarkBitmapDirty(*out);
+  gdi::MarkBitmapDirty(made.get());
+  *out = made.release();
   return Ok;
 }
 
@@ -383,32 +384,27 @@ GpStatus GdipCreateRegionHrgn(HRGN hrgn, GpRegion** region) {
   if (region == nullptr) return InvalidParameter;
   const std::vector<RECT> rects = gdi::RectsOfRegion(hrgn);
   if (GetObjectType(hrgn) != DWORD(OBJ_REGION)) return InvalidParameter;
-  GpStatus status = lib::GdipCreateRegion(region);
-  if (status != Ok) return status;
-  lib::GdipSetEmpty(*region);
-  for (const RECT& r : rects) {
-    const GpRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    lib::GdipCombineRegionRectI(*region, &rect, CombineModeUnion);
-  }
-  return Ok;
+  UniqueGpRegion made;
+  const GpStatus status = RegionFromRects(rects, made);
+  if (status == Ok) *region = made.release();
+  return status;
 }
 
 GpStatus GdipGetRegionHRgn(GpRegion* region, GpGraphics*, HRGN* hrgn) {
   if (region == nullptr || hrgn == nullptr) return InvalidParameter;
-  GpMatrix* identity = nullptr;
-  lib::GdipCreateMatrix(&identity);
+  LibMatrix identity;
+  lib::GdipCreateMatrix(identity.put());
   UINT count = 0;
-  GpStatus status = lib::GdipGetRegionScansCount(region, &count, identity);
+  GpStatus status = lib::GdipGetRegionScansCount(region, &count, identity.get());
   std::vector<GpRect> scans(count);
   INT filled = 0;
-  if (status == Ok && count > 0) status = lib::GdipGetRegionScansI(region, scans.data(), &filled, identity);
-  lib::GdipDeleteMatrix(identity);
+  if (status == Ok && count > 0) status = lib::GdipGetRegionScansI(region, scans.data(), &filled, identity.get());
   if (status != Ok) return status;
   *hrgn = CreateRectRgn(0, 0, 0, 0);
   for (INT i = 0; i < filled; ++i) {
-    HRGN piece = CreateRectRgn(scans[i].X, scans[i].Y, scans[i].X + scans[i].Width, scans[i].Y + scans[i].Height);
-    CombineRgn(*hrgn, *hrgn, piece, RGN_OR);
-    DeleteObject(piece);
+    const UniqueHrgn piece(
+        CreateRectRgn(scans[i].X, scans[i].Y, scans[i].X + scans[i].Width, scans[i].Y + scans[i].Height));
+    CombineRgn(*hrgn, *hrgn, piece.get(), RGN_OR);
   }
   return Ok;
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/comctl/CommCtrl.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/CodePage.h"
 #include "platform/user/WindowSystem.h"
 
 namespace lumbrix {
@@ -42,19 +45,20 @@ class MarqueeTest : public ::testing::Test {
     win::SetWindowTextA(label_, text);
     ASSERT_TRUE(marquee_.Attach(label_, continuous, MarqueeLabel::Leftward));
     marquee_.SetInterval(300);
-    marquee_.SetForeColor(255);
+    marquee_.SetForeColor(win::RGB(255, 0, 0));
     win::user::PumpPendingMessages();
   }
   void Tick(int ms = 300) {
     clock_.clock().Advance(std::uint64_t(ms));
     win::user::PumpPendingMessages();
   }
-  Picture Capture() {
-    win::HDC dc = win::GetDC(label_);
+  Picture Capture() { return CaptureOf(label_); }
+  static Picture CaptureOf(win::HWND label) {
+    win::HDC dc = win::GetDC(label);
     Picture p;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) p.push_back(win::GetPixel(dc, x, y));
-    win::ReleaseDC(label_, dc);
+    win::ReleaseDC(label, dc);
     return p;
   }
   static bool Red(std::uint32_t c) { return int(win::GetRValue(c)) - int(win::GetGValue(c)) > 60; }
@@ -250,6 +254,80 @@ TEST_F(MarqueeTest, CreateMakesItsOwnStaticWindow) {
   EXPECT_EQ(win::SendMessageA(own.Window(), win::WM_GETFONT, 0, 0),
             win::LRESULT(win::GetStockObject(win::DEFAULT_GUI_FONT)));
   EXPECT_TRUE(own.Create(host_, 0, 0, 1, 1, true, 0));  // already made
+}
+
+// Every direction, with and without repetition, with and without a margin:
+// a tick moves the text 5 pixels its way, and no ink reaches the margin.
+struct MotionCase {
+  int direction;
+  int dx, dy;  // the way one tick moves the text
+};
+
+class MarqueeMotion : public MarqueeTest, public ::testing::WithParamInterface<std::tuple<MotionCase, bool, int>> {};
+
+TEST_P(MarqueeMotion, ATickMovesTheTextItsWayAndTheMarginStaysClear) {
+  const auto& [motion, continuous, margin] = GetParam();
+  constexpr int w = 200, h = 60;
+  win::DestroyWindow(label_);
+  label_ = Label(w, h);
+  win::SetWindowTextA(label_, "Lumbrix news");
+  ASSERT_TRUE(marquee_.Attach(label_, continuous, motion.direction));
+  marquee_.SetForeColor(win::RGB(255, 0, 0));
+  marquee_.SetMargin(margin);
+  marquee_.SetInterval(300);
+  win::user::PumpPendingMessages();
+  const win::RECT start = marquee_.TextRect();
+  ASSERT_GT(start.right - start.left, 0);
+  Tick();
+  win::RECT moved = start;
+  win::OffsetRect(&moved, motion.dx * MarqueeLabel::kStep, motion.dy * MarqueeLabel::kStep);
+  EXPECT_EQ(marquee_.TextRect(), moved);
+
+  win::HDC dc = win::GetDC(label_);
+  int inked = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!Red(win::GetPixel(dc, x, y))) continue;
+      ++inked;
+      EXPECT_TRUE(x >= margin && x < w - margin && y >= margin && y < h - margin) << x << "," << y;
+    }
+  win::ReleaseDC(label_, dc);
+  if (continuous) {
+    EXPECT_GT(inked, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectionsRepetitionAndMargins, MarqueeMotion,
+                         ::testing::Combine(::testing::Values(MotionCase{MarqueeLabel::Leftward, -1, 0},
+                                                              MotionCase{MarqueeLabel::Upward, 0, -1},
+                                                              MotionCase{MarqueeLabel::Rightward, 1, 0},
+                                                              MotionCase{MarqueeLabel::Downward, 0, 1}),
+                                            ::testing::Bool(), ::testing::Values(0, 6)));
+
+// A notice far longer than the label is drawn a stretch at a time; what
+// shows is what its beginning alone would show, tick after tick, also where
+// the stretches meet.
+TEST_F(MarqueeTest, ALongNoticeShowsWhatItsBeginningAloneWould) {
+  std::string notice, beginning;
+  const char* const characters[] = {"公", "告", "服", "务", "器", "维", "护", "通", "知"};
+  for (int i = 0; i < 3000; ++i) notice += characters[i % 9];
+  for (int i = 0; i < 150; ++i) beginning += characters[i % 9];
+  Announce(win::AnsiText(notice).c_str());
+  win::HWND shortLabel = Label(kWidth, kHeight);
+  win::SetWindowTextA(shortLabel, win::AnsiText(beginning).c_str());
+  MarqueeLabel alone;
+  ASSERT_TRUE(alone.Attach(shortLabel, true, MarqueeLabel::Leftward));
+  alone.SetInterval(300);
+  alone.SetForeColor(win::RGB(255, 0, 0));
+  win::user::PumpPendingMessages();
+  ASSERT_GT(alone.TextRect().right, kWidth + 150 * MarqueeLabel::kStep);  // no second copy shows in this test
+  for (int tick = 0; tick <= 150; ++tick) {
+    if (tick % 10 == 0) {
+      ASSERT_EQ(Capture(), CaptureOf(shortLabel)) << "tick " << tick;
+    }
+    Tick();
+  }
+  EXPECT_EQ(marquee_.TextRect().left, alone.TextRect().left);
 }
 
 }  // namespace

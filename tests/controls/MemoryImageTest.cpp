@@ -83,31 +83,35 @@ TEST_F(MemoryImageTest, CopiesShareTheImageUntilTheLastGoes) {
   EXPECT_EQ(copy.Width(), 100);
 }
 
-TEST_F(MemoryImageTest, ModeGeometry) {
-  struct Case {
-    int mode, x, y, w, h;
-    win::RECT drawn;
-  };
-  const Case cases[] = {
-      {MemoryImage::Fit, 10, 10, 40, 40, {10, 20, 50, 40}},            // 40x20 at (x, y + 10)
-      {MemoryImage::Fit, 0, 0, 400, 400, {150, 175, 250, 225}},        // 100x50 at (x + 150, y + 175)
-      {MemoryImage::Cover, 200, 100, 200, 200, {100, 100, 500, 300}},  // 400x200 at (x - 100, y)
-      {MemoryImage::Stretch, 5, 5, 30, 70, {5, 5, 35, 75}},
-      {MemoryImage::BottomRight, 10, 10, 40, 40, {10, 10, 50, 50}},
-      {MemoryImage::BottomRight, 0, 0, 400, 400, {300, 350, 400, 400}},  // the whole image at (x + 300, y + 350)
-      {MemoryImage::TopLeft, 3, 4, 400, 400, {3, 4, 103, 54}},
-      {MemoryImage::Tile, 0, 0, 250, 120, {0, 0, 250, 120}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    Canvas canvas(600, 420);
-    image_.DrawModeToDC(canvas.dc, c.x, c.y, c.w, c.h, c.mode);
-    EXPECT_EQ(canvas.Drawn(), c.drawn);
-  }
-  Canvas nothing(50, 50);
-  image_.DrawModeToDC(nothing.dc, 0, 0, 50, 50, 9);
-  EXPECT_EQ(nothing.Drawn().right, 0);
+struct ModeCase {
+  int mode, x, y, w, h;
+  win::RECT drawn;  // where the 100 x 50 image lands
+};
+
+class ModeGeometry : public MemoryImageTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeGeometry, DrawsWhereTheModePutsIt) {
+  const ModeCase& c = GetParam();
+  Canvas canvas(600, 420);
+  image_.DrawModeToDC(canvas.dc, c.x, c.y, c.w, c.h, c.mode);
+  EXPECT_EQ(canvas.Drawn(), c.drawn);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, ModeGeometry,
+    ::testing::Values(ModeCase{MemoryImage::Fit, 10, 10, 40, 40, {10, 20, 50, 40}},      // 40x20 at (x, y + 10)
+                      ModeCase{MemoryImage::Fit, 0, 0, 400, 400, {150, 175, 250, 225}},  // 100x50 at (x + 150, y + 175)
+                      ModeCase{
+                          MemoryImage::Cover, 200, 100, 200, 200, {100, 100, 500, 300}},  // 400x200 at (x - 100, y)
+                      ModeCase{MemoryImage::Stretch, 5, 5, 30, 70, {5, 5, 35, 75}},
+                      ModeCase{MemoryImage::BottomRight, 10, 10, 40, 40, {10, 10, 50, 50}},
+                      // the whole image at (x + 300, y + 350)
+                      ModeCase{MemoryImage::BottomRight, 0, 0, 400, 400, {300, 350, 400, 400}},
+                      ModeCase{MemoryImage::TopLeft, 3, 4, 400, 400, {3, 4, 103, 54}},
+                      ModeCase{MemoryImage::BottomLeft, 0, 0, 40, 40, {0, 0, 40, 40}},
+                      ModeCase{MemoryImage::TopRight, 0, 0, 400, 400, {300, 0, 400, 50}},
+                      ModeCase{MemoryImage::Tile, 0, 0, 250, 120, {0, 0, 250, 120}},
+                      ModeCase{9, 0, 0, 50, 50, {600, 420, 0, 0}}));  // no such mode: nothing
 
 TEST_F(MemoryImageTest, CornerModesTakeTheirCornerOfTheImage) {
   Canvas canvas(60, 60);
@@ -125,22 +129,27 @@ TEST_F(MemoryImageTest, DrawToDcFillsFirstUnlessTheColourIsMinusOne) {
   EXPECT_EQ(canvas.Drawn(), (win::RECT{0, 0, 150, 60}));  // sizes of 0 stand for the whole image
   EXPECT_EQ(canvas.At(160, 10), 0u);
   Canvas filled(200, 100);
-  image_.DrawToDC(filled.dc, 0, 0, 10, 10, 0, 0, 5, 5, win::COLORREF(0x00FF00));
+  image_.DrawToDC(filled.dc, 0, 0, 10, 10, 0, 0, 5, 5, win::RGB(0, 255, 0));
   EXPECT_EQ(filled.At(5, 5) >> 24, 0xFFu);
 }
 
-TEST(MemoryImageFit, FitSizeShrinksAndNeverEnlarges) {
+struct FitCase {
+  int imageWidth, imageHeight, boxWidth, boxHeight, fitWidth, fitHeight;
+};
+
+class FitSize : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitSize, ShrinksToTheBoxAndNeverEnlarges) {
+  const FitCase& c = GetParam();
   int w = 0, h = 0;
-  MemoryImage::FitSize(100, 50, 40, 40, w, h);
-  EXPECT_EQ(w, 40);
-  EXPECT_EQ(h, 20);
-  MemoryImage::FitSize(100, 50, 400, 400, w, h);
-  EXPECT_EQ(w, 100);
-  EXPECT_EQ(h, 50);
-  MemoryImage::FitSize(50, 100, 400, 40, w, h);
-  EXPECT_EQ(w, 20);
-  EXPECT_EQ(h, 40);
+  MemoryImage::FitSize(c.imageWidth, c.imageHeight, c.boxWidth, c.boxHeight, w, h);
+  EXPECT_EQ(w, c.fitWidth);
+  EXPECT_EQ(h, c.fitHeight);
 }
+
+INSTANTIATE_TEST_SUITE_P(WideTallAndSmall, FitSize,
+                         ::testing::Values(FitCase{100, 50, 40, 40, 40, 20}, FitCase{100, 50, 400, 400, 100, 50},
+                                           FitCase{50, 100, 400, 40, 20, 40}, FitCase{300, 300, 100, 50, 50, 50}));
 
 }  // namespace
 }  // namespace lumbrix

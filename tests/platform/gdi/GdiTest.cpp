@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/GdiHandles.h"
 #include "platform/kernel/CodePage.h"
 #include "tests/support/Dib.h"
 
@@ -204,6 +205,93 @@ TEST_F(DrawTextTest, CentresAndClipsToTheRectangle) {
   DrawTextA(dib_.dc, "clipped text", -1, &narrow, DT_SINGLELINE | DT_NOPREFIX);
   for (int y = 30; y < 60; ++y)
     for (int x = 10; x < 200; ++x) EXPECT_EQ(dib_.At(x, y), 0u);
+}
+
+// Lines far wider than a drawing surface may be: measured whole, drawn
+// where the clip shows them.
+class LongTextTest : public DrawTextTest {
+ protected:
+  static std::string Repeated(const char* utf8, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += utf8;
+    return AnsiText(text);
+  }
+  // The ink of the DIB, row by row.
+  std::vector<std::uint32_t> Drawn(const std::string& text, int left, UINT format) {
+    dib_.Fill(0);
+    RECT r{left, 0, 200, 60};
+    DrawTextA(dib_.dc, text.c_str(), -1, &r, format);
+    return std::vector<std::uint32_t>(dib_.bits, dib_.bits + 200 * 60);
+  }
+};
+
+TEST_F(LongTextTest, AFortyThousandPixelLineMeasuresAsItsCharactersAddUp) {
+  const int one = Measure(Repeated("汉字", 1), DT_SINGLELINE | DT_NOPREFIX).right;
+  ASSERT_GT(one, 10);
+  const int pairs = 40000 / one + 1;
+  const RECT line = Measure(Repeated("汉字", pairs), DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_GT(line.right, 40000);
+  EXPECT_EQ(line.right, pairs * one);
+  EXPECT_EQ(line.bottom, Measure(Repeated("汉字", 1), DT_SINGLELINE | DT_NOPREFIX).bottom);
+  const RECT twoLines = Measure(Repeated("汉字", pairs) + "\r\n" + Repeated("汉字", pairs / 2), DT_NOPREFIX);
+  EXPECT_EQ(twoLines.right, line.right);
+  EXPECT_EQ(twoLines.bottom, 2 * line.bottom);
+}
+
+TEST_F(LongTextTest, ALongLineDrawsTheSamePixelsAsItsVisibleStretch) {
+  const int one = Measure(Repeated("汉字", 1), DT_SINGLELINE | DT_NOPREFIX).right;
+  const std::string line = Repeated("汉字", 40000 / one + 1);
+  const std::string stretch = Repeated("汉字", 200 / one + 2);
+  const std::vector<std::uint32_t> expected = Drawn(stretch, 0, DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_GT(std::count_if(expected.begin(), expected.end(), [](std::uint32_t p) { return p != 0; }), 100);
+  // Offsets in and across the places where a long line is cut.
+  for (int pairs : {0, 40, 42, 43, 500, 40000 / one - 20}) {
+    SCOPED_TRACE(pairs);
+    EXPECT_EQ(Drawn(line, -pairs * one, DT_SINGLELINE | DT_NOPREFIX), expected);
+  }
+}
+
+TEST_F(LongTextTest, AWrappedTextTallerThanASurfaceDrawsItsVisibleLines) {
+  const std::string text = Repeated("汉字汉字 ", 3000);
+  const RECT box = Measure(text, DT_WORDBREAK | DT_NOPREFIX, 60);
+  const int lineHeight = Measure(Repeated("汉", 1), DT_SINGLELINE | DT_NOPREFIX).bottom;
+  EXPECT_LE(box.right, 60);
+  EXPECT_EQ(box.bottom, 3000 * lineHeight);
+  dib_.Fill(0);
+  RECT r{0, -20000, 60, 60};
+  DrawTextA(dib_.dc, text.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
+  EXPECT_GT(200 * 60 - dib_.Count(0u), 500);
+  EXPECT_EQ(dib_.At(100, 30), 0u);  // outside the rectangle
+}
+
+// Owning handles release exactly once, and a scoped selection puts the
+// replaced object back.
+TEST(GdiHandles, OwnersReleaseOnceAndSelectionsPutTheOldObjectBack) {
+  Dib dib(4, 4);
+  const HGDIOBJ firstPen = GetCurrentObject(dib.dc, OBJ_PEN);
+  HPEN raw = nullptr;
+  {
+    UniqueHpen pen(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
+    raw = pen.get();
+    {
+      const ScopedSelectObject selected(dib.dc, pen.get());
+      EXPECT_EQ(selected.replaced(), firstPen);
+      EXPECT_EQ(GetCurrentObject(dib.dc, OBJ_PEN), HGDIOBJ(raw));
+    }
+    EXPECT_EQ(GetCurrentObject(dib.dc, OBJ_PEN), firstPen);
+    UniqueHpen moved = std::move(pen);
+    EXPECT_FALSE(pen);
+    EXPECT_EQ(GetObjectType(raw), DWORD(OBJ_PEN));  // still owned, by `moved`
+  }
+  EXPECT_EQ(GetObjectType(raw), 0u);  // released once, by its last owner
+
+  UniqueHrgn region(CreateRectRgn(0, 0, 1, 1));
+  HRGN given = region.release();
+  EXPECT_FALSE(region);
+  EXPECT_EQ(GetObjectType(given), DWORD(OBJ_REGION));
+  region.reset(given);
+  region.reset();
+  EXPECT_EQ(GetObjectType(given), 0u);
 }
 
 }  // namespace

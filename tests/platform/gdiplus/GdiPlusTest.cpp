@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/gdiplus/GdiPlusHandles.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "tests/support/Dib.h"
 
@@ -146,6 +147,27 @@ TEST_F(GdiPlusTest, PlatformGapsArePinnedDown) {
   EXPECT_EQ(GdipImageGetFrameCount(reinterpret_cast<GpImage*>(bitmap), &FrameDimensionTime, &frames), Win32Error);
   EXPECT_EQ(frames, 99u);  // left as it was
   GdipDisposeImage(reinterpret_cast<GpImage*>(bitmap));
+}
+
+TEST_F(GdiPlusTest, OwningHandlesTakeOutParametersAndReleaseWithTheirDeleteCall) {
+  Dib dib(4, 4);
+  {
+    UniqueGpGraphics graphics;
+    ASSERT_EQ(GdipCreateFromHDC(dib.dc, graphics.put()), Ok);
+    UniqueGpSolidFill brush;
+    ASSERT_EQ(GdipCreateSolidFill(0xFF0000FFu, brush.put()), Ok);
+    EXPECT_EQ(GdipFillRectangle(graphics.get(), reinterpret_cast<GpBrush*>(brush.get()), 0, 0, 4, 4), Ok);
+  }  // the graphics went, so the drawing reached the DC
+  EXPECT_EQ(dib.At(1, 1), 0xFF0000FFu);
+  UniqueGpImage image;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 0, PixelFormat32bppPARGB, nullptr, image.put_as<GpBitmap*>()), Ok);
+  UINT width = 0;
+  EXPECT_EQ(GdipGetImageWidth(image.get(), &width), Ok);
+  EXPECT_EQ(width, 2u);
+  // The slot is handed out again only after the first image went.
+  ASSERT_EQ(GdipCreateBitmapFromScan0(3, 3, 0, PixelFormat32bppPARGB, nullptr, image.put_as<GpBitmap*>()), Ok);
+  EXPECT_EQ(GdipGetImageWidth(image.get(), &width), Ok);
+  EXPECT_EQ(width, 3u);
 }
 
 }  // namespace
