@@ -8,26 +8,24 @@
 
 #include <chrono>
 
-#include "tests/support/LocalServers.h"
+#include "tests/support/ReferenceService.h"
 
 namespace {
 
 void StartToFirstPaint(benchmark::State& state) {
   namespace t = lumbrix::testing;
-  const std::string service = LUMBRIX_SERVICE_BINARY, snapshot = LUMBRIX_SNAPSHOT_BINARY;
+  const std::string snapshot = LUMBRIX_SNAPSHOT_BINARY;
   t::TempDir dir;
-  const std::string db = (dir.Path() / "bench.db").string();
-  t::RunProgram(service, {"admin", "--db", db, "init"});
-  const int port = t::ClosedPort();
-  t::ChildProcess server(service, {"serve", "--db", db, "--listen", "127.0.0.1:" + std::to_string(port)}, true);
-  t::WaitForPort(port);
+  t::ReferenceService server(dir.Path());
+  if (!server.Start()) {
+    state.SkipWithError("the service did not start");
+    return;
+  }
   long peakKiB = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     t::ChildProcess run(snapshot,
-                        {"--out", (dir.Path() / "out").string(), "--ms", "0", "--service",
-                         "http://127.0.0.1:" + std::to_string(port) + "/"},
-                        true);
+                        {"--out", (dir.Path() / "out").string(), "--ms", "0", "--service", server.BaseAddress()}, true);
     int status = 0;
     rusage usage{};
     wait4(run.Pid(), &status, 0, &usage);

@@ -9,7 +9,7 @@ service="$build/server/lumbrix-service"
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-"$service" admin --db "$work/load.db" init
+"$service" admin --db "$work/load.db" init --demo
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 "$service" serve --db "$work/load.db" --listen "127.0.0.1:$port" 2>/dev/null &
 pid=$!

@@ -7,7 +7,7 @@ namespace lumbrix::server {
 namespace {
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS applications ("
+    "CREATE TABLE applications ("
     " id TEXT PRIMARY KEY,"
     " app_key TEXT NOT NULL,"
     " notice TEXT NOT NULL DEFAULT '',"
@@ -16,9 +16,16 @@ constexpr const char* kSchema =
     " software_state TEXT NOT NULL DEFAULT '',"
     " static_data TEXT NOT NULL DEFAULT '')";
 
+constexpr const char* kColumns = "id, app_key, notice, version, update_data, software_state, static_data";
+
 std::string Column(sqlite3_stmt* statement, int column) {
   const auto* text = sqlite3_column_text(statement, column);
   return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+Application RowOf(sqlite3_stmt* statement) {
+  return Application{Column(statement, 0), Column(statement, 1), Column(statement, 2), Column(statement, 3),
+                     Column(statement, 4), Column(statement, 5), Column(statement, 6)};
 }
 
 void Bind(sqlite3_stmt* statement, int index, const std::optional<std::string>& value) {
@@ -26,12 +33,29 @@ void Bind(sqlite3_stmt* statement, int index, const std::optional<std::string>& 
   else sqlite3_bind_null(statement, index);
 }
 
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr); }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  explicit operator bool() const { return statement_ != nullptr; }
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
 }  // namespace
 
-AppDatabase::AppDatabase(const std::string& path, bool create) {
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+AppDatabase::AppDatabase(const std::string& path, Open mode) {
+  const int flags =
+      SQLITE_OPEN_READWRITE | (mode == Open::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    error_ = db_ ? sqlite3_errmsg(db_) : "cannot open database";
+    error_ = mode == Open::ExistingOnly ? "no database at " + path + " (create one with admin init)"
+                                        : std::string("cannot create or open the file (") +
+                                              (db_ ? sqlite3_errmsg(db_) : "out of memory") + ")";
     sqlite3_close(db_);
     db_ = nullptr;
     return;
@@ -60,61 +84,124 @@ bool AppDatabase::Exec(const char* sql) {
   return true;
 }
 
-bool AppDatabase::CreateSchema() { return Exec("PRAGMA journal_mode=WAL") && Exec(kSchema); }
+template <class Change>
+bool AppDatabase::InTransaction(Change change) {
+  // IMMEDIATE takes the write lock at once, so the checks made inside hold
+  // until the commit.
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  if (change() && Exec("COMMIT")) return true;
+  const std::string reason = error_;
+  Exec("ROLLBACK");
+  error_ = reason;
+  return false;
+}
+
+bool AppDatabase::HasSchema() {
+  const Statement probe(db_, std::string("SELECT ") + kColumns + " FROM applications LIMIT 0");
+  if (probe) return true;
+  const int code = sqlite3_errcode(db_);
+  if (code == SQLITE_NOTADB) error_ = "the file is not an SQLite database (run admin init first, on a new path)";
+  else if (code == SQLITE_ERROR) error_ = "the database has no applications table (run admin init first)";
+  else error_ = sqlite3_errmsg(db_);
+  return false;
+}
+
+bool AppDatabase::CreateSchema(const std::vector<ApplicationEdit>& initial) {
+  // Checked before anything is written: a refused init leaves the file as it was.
+  // Only a new or empty file: never another program's database.
+  const auto refuseExisting = [this] {
+    const Statement existing(db_, "SELECT name FROM sqlite_master ORDER BY name = 'applications' DESC LIMIT 1");
+    if (!existing) {
+      if (sqlite3_errcode(db_) == SQLITE_NOTADB)
+        error_ = "the file is not an SQLite database; init makes one only at a new path or in an empty file";
+      else Fail();
+      return true;
+    }
+    if (sqlite3_step(existing.get()) != SQLITE_ROW) return false;
+    error_ = Column(existing.get(), 0) == "applications"
+                 ? "the database already holds applications; init leaves it as it is"
+                 : "the database holds other tables; init makes one only at a new path or in an empty file";
+    return true;
+  };
+  if (refuseExisting()) return false;
+  // WAL lets the service read while an edit is being written.
+  if (!Exec("PRAGMA journal_mode=WAL")) return false;
+  return InTransaction([&] {
+    if (refuseExisting() || !Exec(kSchema)) return false;
+    for (const ApplicationEdit& edit : initial)
+      if (!ApplyInTransaction(edit)) return false;
+    return true;
+  });
+}
 
 std::optional<Application> AppDatabase::Find(const std::string& id) {
-  if (!find_ && sqlite3_prepare_v2(db_,
-                                   "SELECT id, app_key, notice, version, update_data, software_state,"
-                                   " static_data FROM applications WHERE id = ?1",
-                                   -1, &find_, nullptr) != SQLITE_OK) {
+  if (!find_ &&
+      sqlite3_prepare_v2(db_, (std::string("SELECT ") + kColumns + " FROM applications WHERE id = ?1").c_str(), -1,
+                         &find_, nullptr) != SQLITE_OK) {
     Fail();
     return std::nullopt;
   }
   sqlite3_reset(find_);
   sqlite3_bind_text(find_, 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
   std::optional<Application> found;
-  if (sqlite3_step(find_) == SQLITE_ROW) {
-    found = Application{Column(find_, 0), Column(find_, 1), Column(find_, 2), Column(find_, 3),
-                        Column(find_, 4), Column(find_, 5), Column(find_, 6)};
-  }
+  if (sqlite3_step(find_) == SQLITE_ROW) found = RowOf(find_);
   sqlite3_reset(find_);
   return found;
 }
 
-bool AppDatabase::Apply(const ApplicationEdit& edit) {
-  sqlite3_stmt* statement = nullptr;
-  const char* sql = nullptr;
-  if (!Find(edit.id)) {
-    if (!edit.key) {
-      error_ = "a new application needs --key";
-      return false;
-    }
-    // Insert when new, then change only the fields that were given.
-    sql = "INSERT INTO applications (id, app_key) VALUES (?1, ?2)";
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return Fail();
-    sqlite3_bind_text(statement, 1, edit.id.c_str(), -1, SQLITE_TRANSIENT);
-    Bind(statement, 2, edit.key);
-    const int inserted = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    if (inserted != SQLITE_DONE) return Fail();
+std::vector<Application> AppDatabase::List() {
+  std::vector<Application> all;
+  const Statement list(db_, std::string("SELECT ") + kColumns + " FROM applications ORDER BY id");
+  if (!list) {
+    Fail();
+    return all;
   }
+  while (sqlite3_step(list.get()) == SQLITE_ROW) all.push_back(RowOf(list.get()));
+  return all;
+}
 
-  sql =
-      "UPDATE applications SET app_key = COALESCE(?2, app_key), notice = COALESCE(?3, notice),"
-      " version = COALESCE(?4, version), update_data = COALESCE(?5, update_data),"
-      " software_state = COALESCE(?6, software_state), static_data = COALESCE(?7, static_data)"
-      " WHERE id = ?1";
-  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) return Fail();
-  sqlite3_bind_text(statement, 1, edit.id.c_str(), -1, SQLITE_TRANSIENT);
-  Bind(statement, 2, edit.key);
-  Bind(statement, 3, edit.notice);
-  Bind(statement, 4, edit.version);
-  Bind(statement, 5, edit.updateData);
-  Bind(statement, 6, edit.softwareState);
-  Bind(statement, 7, edit.staticData);
-  const int updated = sqlite3_step(statement);
-  sqlite3_finalize(statement);
-  return updated == SQLITE_DONE || Fail();
+bool AppDatabase::Apply(const ApplicationEdit& edit) {
+  return InTransaction([&] { return ApplyInTransaction(edit); });
+}
+
+bool AppDatabase::ApplyInTransaction(const ApplicationEdit& edit) {
+  const bool exists = Find(edit.id).has_value();
+  if (!exists && !edit.key) {
+    error_ = "a new application needs --key";
+    return false;
+  }
+  // A new application is inserted whole, so that no reader sees it with its
+  // fields still empty; an edit changes only the fields that were given.
+  const Statement statement(
+      db_, exists ? "UPDATE applications SET app_key = COALESCE(?2, app_key), notice = COALESCE(?3, notice),"
+                    " version = COALESCE(?4, version), update_data = COALESCE(?5, update_data),"
+                    " software_state = COALESCE(?6, software_state), static_data = COALESCE(?7, static_data)"
+                    " WHERE id = ?1"
+                  : "INSERT INTO applications (id, app_key, notice, version, update_data, software_state, static_data)"
+                    " VALUES (?1, ?2, COALESCE(?3, ''), COALESCE(?4, ''), COALESCE(?5, ''), COALESCE(?6, ''),"
+                    " COALESCE(?7, ''))");
+  if (!statement) return Fail();
+  sqlite3_stmt* s = statement.get();
+  sqlite3_bind_text(s, 1, edit.id.c_str(), int(edit.id.size()), SQLITE_TRANSIENT);
+  Bind(s, 2, edit.key);
+  Bind(s, 3, edit.notice);
+  Bind(s, 4, edit.version);
+  Bind(s, 5, edit.updateData);
+  Bind(s, 6, edit.softwareState);
+  Bind(s, 7, edit.staticData);
+  return sqlite3_step(s) == SQLITE_DONE || Fail();
+}
+
+bool AppDatabase::Delete(const std::string& id) {
+  return InTransaction([&] {
+    const Statement statement(db_, "DELETE FROM applications WHERE id = ?1");
+    if (!statement) return Fail();
+    sqlite3_bind_text(statement.get(), 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) return Fail();
+    if (sqlite3_changes(db_) == 1) return true;
+    error_ = "no application with id \"" + id + "\"";
+    return false;
+  });
 }
 
 }  // namespace lumbrix::server

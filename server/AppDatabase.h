@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,8 +29,12 @@ struct ApplicationEdit {
 
 class AppDatabase {
  public:
-  // Opens (creating when asked) the database file; Ok() tells whether it worked.
-  AppDatabase(const std::string& path, bool create);
+  enum class Open {
+    CreateIfMissing,  // only `admin init` makes a new file
+    ExistingOnly,
+  };
+  // Opens the database file; Ok() tells whether it worked.
+  AppDatabase(const std::string& path, Open mode);
   ~AppDatabase();
   AppDatabase(const AppDatabase&) = delete;
   AppDatabase& operator=(const AppDatabase&) = delete;
@@ -37,15 +42,27 @@ class AppDatabase {
   bool Ok() const { return db_ != nullptr; }
   const std::string& Error() const { return error_; }
 
-  bool CreateSchema();
+  // Whether the file is an SQLite database holding the applications table;
+  // Error() tells what is wrong when it is not.
+  bool HasSchema();
+  // Creates the table, and the given applications with it, in one
+  // transaction; refuses a database that already has the table.
+  bool CreateSchema(const std::vector<ApplicationEdit>& initial = {});
   // Reads the application as stored now, so an edit shows at the next request.
   std::optional<Application> Find(const std::string& id);
-  // Adds or edits; a new application needs a key.
+  std::vector<Application> List();
+  // Adds or edits in one transaction; a new application needs a key.
   bool Apply(const ApplicationEdit& edit);
+  // False with Error() when there is no such application.
+  bool Delete(const std::string& id);
 
  private:
   bool Exec(const char* sql);
   bool Fail();
+  bool ApplyInTransaction(const ApplicationEdit& edit);
+  // Runs `change` between BEGIN IMMEDIATE and COMMIT, or rolls back.
+  template <class Change>
+  bool InTransaction(Change change);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* find_ = nullptr;

@@ -35,7 +35,14 @@ std::optional<std::string> PercentDecode(std::string_view text) {
   return out;
 }
 
-ServiceAnswer Plain(int status, std::string message) { return ServiceAnswer{status, std::move(message) + "\n"}; }
+ServiceAnswer Plain(int status, std::string message, Outcome outcome, std::string appId = {}) {
+  ServiceAnswer answer;
+  answer.status = status;
+  answer.body = std::move(message) + "\n";
+  answer.outcome = outcome;
+  answer.appId = std::move(appId);
+  return answer;
+}
 
 std::string Member(std::string_view name, std::string_view value) {
   return AsciiJsonString(name) + ":" + AsciiJsonString(value);
@@ -85,24 +92,39 @@ std::string SoftwareInfoJson(const Application& a) {
          Member("static_data", a.staticData) + "}}";
 }
 
+const char* OutcomeText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Answered: return "answered";
+    case Outcome::UnknownId: return "unknown id";
+    case Outcome::Refused: return "refused";
+    case Outcome::BadRequest: return "bad request";
+  }
+  return "?";
+}
+
 ServiceAnswer AnswerGetInfo(std::string_view formBody,
                             const std::function<std::optional<Application>(const std::string&)>& lookup) {
   const auto fields = ParseFormBody(formBody);
-  if (!fields) return Plain(400, "bad percent escape in the form body");
+  if (!fields) return Plain(400, "bad percent escape in the form body", Outcome::BadRequest);
   const auto id = fields->find("id");
   const auto data = fields->find("data");
-  if (id == fields->end() || data == fields->end() || id->second.empty())
-    return Plain(400, "the form body needs id and data");
-  const auto application = lookup(id->second);
-  if (!application) return Plain(404, "unknown application");
+  const std::string appId = id == fields->end() ? "" : id->second;
+  if (appId.empty() || data == fields->end())
+    return Plain(400, "the form body needs id and data", Outcome::BadRequest, appId);
+  const auto application = lookup(appId);
+  if (!application) return Plain(404, "unknown application", Outcome::UnknownId, appId);
 
-  std::string answer;
+  ServiceAnswer answer;
+  answer.appId = appId;
+  std::string plain;
   if (AuthCode::DecodeNative(data->second, application->key).empty()) {
-    answer = "{\"code\":0,\"msg\":\"the request data could not be deciphered\",\"data\":{}}";
+    answer.outcome = Outcome::Refused;
+    plain = "{\"code\":0,\"msg\":\"the request data could not be deciphered\",\"data\":{}}";
   } else {
-    answer = SoftwareInfoJson(*application);
+    plain = SoftwareInfoJson(*application);
   }
-  return ServiceAnswer{200, AuthCode::Encode(answer, application->key)};
+  answer.body = AuthCode::Encode(plain, application->key);
+  return answer;
 }
 
 }  // namespace lumbrix::server

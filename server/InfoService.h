@@ -20,10 +20,21 @@ std::optional<std::map<std::string, std::string>> ParseFormBody(std::string_view
 // printable ASCII is written as \u escapes (surrogate pairs past U+FFFF).
 std::string AsciiJsonString(std::string_view utf8);
 
+// What became of a request, for the service's log.
+enum class Outcome {
+  Answered,    // the application's information, enciphered
+  UnknownId,   // no application with that id
+  Refused,     // the data did not decipher with the application's key
+  BadRequest,  // the form body lacks id or data, or is malformed
+};
+const char* OutcomeText(Outcome outcome);
+
 struct ServiceAnswer {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain; charset=us-ascii";
+  Outcome outcome = Outcome::Answered;
+  std::string appId;  // as the request gave it, when it gave one
 };
 
 // Answers POST index.php/api/Software/getInfo. `lookup` reads an application

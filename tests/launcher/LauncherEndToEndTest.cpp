@@ -8,15 +8,13 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/support/LocalServers.h"
+#include "tests/support/ReferenceService.h"
 
 namespace lumbrix {
 namespace {
 
-using testing::ChildProcess;
 using testing::RunProgram;
 
-const std::string kService = LUMBRIX_SERVICE_BINARY;
 const std::string kSnapshot = LUMBRIX_SNAPSHOT_BINARY;
 
 std::string Read(const std::filesystem::path& path) {
@@ -28,21 +26,14 @@ std::string Read(const std::filesystem::path& path) {
 
 class LauncherRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    db_ = (dir_.Path() / "service.db").string();
-    ASSERT_EQ(RunProgram(kService, {"admin", "--db", db_, "init"}), 0);
-  }
   void StartService() {
-    port_ = testing::ClosedPort();
-    service_ = std::make_unique<ChildProcess>(
-        kService, std::vector<std::string>{"serve", "--db", db_, "--listen", "127.0.0.1:" + std::to_string(port_)},
-        true);
-    ASSERT_TRUE(testing::WaitForPort(port_));
+    ASSERT_TRUE(service_.Start());
+    port_ = service_.Port();
   }
   void SetApp(const std::vector<std::string>& fields) {
-    std::vector<std::string> args{"admin", "--db", db_, "set-app", "--id", "3"};
+    std::vector<std::string> args{"set-app", "--id", "3"};
     args.insert(args.end(), fields.begin(), fields.end());
-    ASSERT_EQ(RunProgram(kService, args), 0);
+    ASSERT_EQ(service_.Admin(args).status, 0);
   }
   // Runs the launcher for `ms` of virtual time; returns its exit code.
   int Run(int ms, std::vector<std::string> extra = {}, std::string service = "") {
@@ -68,10 +59,9 @@ class LauncherRun : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  std::string db_;
+  testing::ReferenceService service_{dir_.Path()};
   int port_ = 0;
   int runs_ = 0;
-  std::unique_ptr<ChildProcess> service_;
   std::filesystem::path out_;
 };
 
@@ -110,7 +100,8 @@ TEST_F(LauncherRun, StatesSelectTheOperatingText) {
   };
   for (const auto& [state, text] : cases) {
     SCOPED_TRACE(state);
-    SetApp({"--state", state});
+    // "4" is refused by the admin command; the launcher must still cope with it.
+    ASSERT_TRUE(service_.StoreUnchecked("3", "software_state", state));
     ASSERT_EQ(Run(0), 0);
     EXPECT_EQ(StatusPart(Tree(), 0), text);
   }

@@ -8,34 +8,23 @@
 #include "service/AuthCode.h"
 #include "service/ServiceClient.h"
 #include "service/WebAccess.h"
-#include "tests/support/LocalServers.h"
+#include "tests/support/ReferenceService.h"
 
 namespace lumbrix {
 namespace {
 
-using testing::ChildProcess;
-using testing::RunProgram;
-
-const std::string kService = LUMBRIX_SERVICE_BINARY;
-
 class ServiceProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    db_ = (dir_.Path() / "service.db").string();
-    ASSERT_EQ(RunProgram(kService, {"admin", "--db", db_, "init"}), 0);
-    port_ = testing::ClosedPort();
-    process_ = std::make_unique<ChildProcess>(
-        kService, std::vector<std::string>{"serve", "--db", db_, "--listen", "127.0.0.1:" + std::to_string(port_)},
-        /*quiet=*/true);
-    ASSERT_TRUE(testing::WaitForPort(port_));
-    client_.Init(build::kAppId, BaseAddress(), build::kAppKey);
+    ASSERT_TRUE(service_.Start());
+    client_.Init(build::kAppId, service_.BaseAddress(), build::kAppKey);
   }
-  std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-  std::string Url() const { return BaseAddress() + "index.php/api/Software/getInfo"; }
+  std::string BaseAddress() const { return service_.BaseAddress(); }
+  std::string Url() const { return service_.GetInfoUrl(); }
   int SetApp(const std::vector<std::string>& fields) {
-    std::vector<std::string> args{"admin", "--db", db_, "set-app"};
+    std::vector<std::string> args{"set-app"};
     args.insert(args.end(), fields.begin(), fields.end());
-    return RunProgram(kService, args);
+    return service_.Admin(args).status;
   }
   // Status line of a raw exchange.
   std::string StatusOf(int method, const std::string& body) {
@@ -45,9 +34,7 @@ class ServiceProcess : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  std::string db_;
-  int port_ = 0;
-  std::unique_ptr<ChildProcess> process_;
+  testing::ReferenceService service_{dir_.Path()};
   ServiceClient client_;
 };
 
@@ -64,17 +51,17 @@ TEST_F(ServiceProcess, GetInfoReadsEveryFieldOfTheDemoApplication) {
 }
 
 TEST_F(ServiceProcess, AnEditShowsAtTheNextRequest) {
-  ASSERT_EQ(SetApp({"--id", "3", "--version", "2.5", "--state", "3", "--notice", "新公告 ☃"}), 0);
+  ASSERT_EQ(SetApp({"--id", "3", "--version", "2.5", "--state", "3", "--notice", "新公告 €"}), 0);
   JsonDocument answer;
   ASSERT_TRUE(answer.Parse(client_.GetInfo()));
   EXPECT_EQ(answer.GetText("data.version"), "2.5");
   EXPECT_EQ(answer.GetText("data.software_state"), "3");
-  // U+2603 has no GBK form: it arrives as the default character.
-  EXPECT_EQ(win::Utf8FromAnsi(answer.GetText("data.notice")), "新公告 ?");
+  EXPECT_EQ(win::Utf8FromAnsi(answer.GetText("data.notice")), "新公告 €");
 
-  ASSERT_EQ(SetApp({"--id", "8", "--key", "k8"}), 0);
+  const std::string key8 = "K8k8K8k8K8k8K8k8K8k8K8k8K8k8K8k8K8k8K8k8";
+  ASSERT_EQ(SetApp({"--id", "8", "--key", key8}), 0);
   ServiceClient other;
-  other.Init("8", BaseAddress(), "k8");
+  other.Init("8", BaseAddress(), key8);
   ASSERT_TRUE(answer.Parse(other.GetInfo()));
   EXPECT_EQ(answer.GetText("code"), "1");
   EXPECT_NE(SetApp({"--id", "9", "--notice", "no key"}), 0);
@@ -89,6 +76,8 @@ TEST_F(ServiceProcess, MalformedRequestsGetTheirStatusAndTheServiceGoesOn) {
       {"id=3&data=%2", "HTTP/1.1 400"},
       {"id=404&data=abcd", "HTTP/1.1 404"},
       {"id=3&data=" + std::string(70000, 'a'), "HTTP/1.1 413"},
+      // Under the stated 64 KiB limit: read whole (and refused by the cipher).
+      {"id=3&data=" + std::string(20000, 'a'), "HTTP/1.1 200"},
   };
   for (const auto& [body, status] : cases) {
     EXPECT_TRUE(StatusOf(1, body).starts_with(status)) << body.substr(0, 40);
@@ -109,7 +98,7 @@ TEST_F(ServiceProcess, MalformedRequestsGetTheirStatusAndTheServiceGoesOn) {
 }
 
 TEST_F(ServiceProcess, StopsCleanlyOnSigterm) {
-  const int status = process_->Stop();
+  const int status = service_.Stop();
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(client_.GetInfo(), "");

@@ -93,8 +93,14 @@ std::vector<std::uint8_t> Quantize(const Canvas& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: make-banner OUT.gif\n", stderr);
+  constexpr const char* kUsage =
+      "usage: make-banner OUT.gif\nDraws the launcher's banner, an animated GIF of 1920 x 642 pixels, into OUT.gif.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   // The first frame whole; each later one only where it differs, over the

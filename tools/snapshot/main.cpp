@@ -6,10 +6,12 @@
 // the addresses the shell was asked to open (shell.log), and how the run
 // ended (exit.json). --service points the launcher at another service base
 // address; --press presses and releases the left button at screen (X, Y).
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/CodePage.h"
-#include "platform/user/WindowSystem.h"
+#include "platform/user/Seams.h"
 
 namespace {
 
@@ -34,25 +36,55 @@ struct Options {
   std::vector<Press> presses;
 };
 
-bool Parse(int argc, char** argv, Options& o) {
+constexpr const char* kUsage =
+    "usage: lumbrix-snapshot --out DIR --ms N [--every MS] [--service URL] [--press X,Y@MS]...\n"
+    "Runs the launcher headless for N ms of virtual time, writing frames and window trees into DIR.\n";
+
+// A whole decimal number, or nullopt (no sign, no trailing text, no overflow).
+std::optional<std::uint64_t> Number(const std::string& text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Press> ParsePress(const std::string& text) {
+  const auto comma = text.find(','), at = text.find('@');
+  if (comma == std::string::npos || at == std::string::npos || at < comma) return std::nullopt;
+  const auto x = Number(text.substr(0, comma)), y = Number(text.substr(comma + 1, at - comma - 1));
+  const auto when = Number(text.substr(at + 1));
+  if (!x || !y || !when || *x > 100000 || *y > 100000) return std::nullopt;
+  return Press{int(*x), int(*y), *when};
+}
+
+// Empty when the command line is good; otherwise what is wrong with it.
+std::string Parse(int argc, char** argv, Options& o) {
   bool haveOut = false, haveMs = false;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--out") o.out = value, haveOut = true;
-    else if (flag == "--ms") o.durationMs = std::stoull(value), haveMs = true;
-    else if (flag == "--every") o.everyMs = std::max<std::uint64_t>(1, std::stoull(value));
-    else if (flag == "--service") o.service = value;
-    else if (flag == "--press") {
-      Press p{};
-      unsigned long long at = 0;
-      if (std::sscanf(value.c_str(), "%d,%d@%llu", &p.x, &p.y, &at) != 3) return false;
-      p.at = at;
-      o.presses.push_back(p);
+  for (int i = 1; i < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return flag.starts_with("--") ? "option " + flag + " needs a value" : "unexpected " + flag;
+    const std::string value = argv[i + 1];
+    if (flag == "--out") {
+      o.out = value;
+      haveOut = true;
+    } else if (flag == "--ms" || flag == "--every") {
+      const auto number = Number(value);
+      if (!number) return flag + " needs a whole number of milliseconds (got \"" + value + "\")";
+      if (flag == "--ms") o.durationMs = *number, haveMs = true;
+      else o.everyMs = std::max<std::uint64_t>(1, *number);
+    } else if (flag == "--service") {
+      o.service = value;
+    } else if (flag == "--press") {
+      const auto press = ParsePress(value);
+      if (!press) return "--press needs X,Y@MS with whole numbers (got \"" + value + "\")";
+      o.presses.push_back(*press);
     } else {
-      return false;
+      return "unknown option " + flag;
     }
   }
-  return haveOut && haveMs && argc % 2 == 1;
+  if (!haveOut) return "--out is needed";
+  if (!haveMs) return "--ms is needed";
+  return {};
 }
 
 class Recorder {
@@ -126,9 +158,15 @@ class Recorder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   Options options;
-  if (!Parse(argc, argv, options)) {
-    std::fputs("usage: lumbrix-snapshot --out DIR --ms N [--every MS] [--service URL] [--press X,Y@MS]...\n", stderr);
+  if (const std::string problem = Parse(argc, argv, options); !problem.empty()) {
+    std::fprintf(stderr, "lumbrix-snapshot: %s\n%s", problem.c_str(), kUsage);
     return 2;
   }
   std::filesystem::create_directories(options.out);

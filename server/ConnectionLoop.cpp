@@ -1,0 +1,258 @@
+#include "server/ConnectionLoop.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace lumbrix::server {
+
+namespace {
+
+constexpr std::uint64_t kListenerId = 1, kAnswersId = 2, kStopId = 3;
+constexpr std::chrono::milliseconds kTick{100};
+constexpr std::size_t kReadChunk = 16 * 1024;
+
+std::string PeerOf(const sockaddr_storage& address) {
+  char host[INET6_ADDRSTRLEN] = "?";
+  if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
+    return "[" + std::string(host) + "]:" + std::to_string(ntohs(v6.sin6_port));
+  }
+  const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+  inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
+  return std::string(host) + ":" + std::to_string(ntohs(v4.sin_port));
+}
+
+}  // namespace
+
+ConnectionLoop::ConnectionLoop(int listener, ConnectionLimits limits, WorkerPool& workers, Log log,
+                               std::function<void()> tick)
+    : listener_(listener),
+      limits_(limits),
+      workers_(workers),
+      log_(std::move(log)),
+      tick_(std::move(tick)),
+      epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
+
+ConnectionLoop::~ConnectionLoop() {
+  for (auto& [id, c] : connections_) close(c.fd);
+  if (listener_ >= 0) close(listener_);
+  close(epoll_);
+}
+
+void ConnectionLoop::Watch(int fd, std::uint64_t id, std::uint32_t events, bool add) {
+  epoll_event event{};
+  event.events = events;
+  event.data.u64 = id;
+  epoll_ctl(epoll_, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event);
+}
+
+void ConnectionLoop::Run(int stopFd) {
+  Watch(listener_, kListenerId, EPOLLIN, true);
+  Watch(workers_.ReadyFd(), kAnswersId, EPOLLIN, true);
+  Watch(stopFd, kStopId, EPOLLIN, true);
+  Clock::time_point nextSweep = Clock::now() + kTick, stopBy = Clock::time_point::max();
+  std::vector<epoll_event> events(256);
+  while (!stopping_ || (!connections_.empty() && Clock::now() < stopBy)) {
+    const int ready = epoll_wait(epoll_, events.data(), int(events.size()), int(kTick.count()));
+    for (int i = 0; i < ready; ++i) {
+      const std::uint64_t id = events[i].data.u64;
+      if (id == kListenerId) AcceptAll();
+      else if (id == kAnswersId) TakeAnswers();
+      else if (id == kStopId) {
+        signalfd_siginfo info{};
+        [[maybe_unused]] const auto consumed = read(stopFd, &info, sizeof info);
+        if (!stopping_) BeginStop();
+        stopBy = std::min(stopBy, Clock::now() + limits_.stopGrace);
+      } else if (connections_.count(id)) OnEvent(id, events[i].events);
+    }
+    const auto now = Clock::now();
+    if (now >= nextSweep) {
+      Sweep(now);
+      tick_();
+      nextSweep = now + kTick;
+    }
+  }
+  tick_();
+}
+
+void ConnectionLoop::BeginStop() {
+  stopping_ = true;
+  epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
+  close(listener_);
+  listener_ = -1;
+  // Only answers already being made are finished.
+  std::vector<std::uint64_t> waiting;
+  for (const auto& [id, c] : connections_)
+    if (c.phase == Phase::Idle || c.phase == Phase::Reading) waiting.push_back(id);
+  for (const auto id : waiting) Close(id);
+}
+
+void ConnectionLoop::AcceptAll() {
+  for (;;) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const int fd = accept4(listener_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      // Out of descriptors: make room and let the next wake-up accept again.
+      if (errno == EMFILE || errno == ENFILE) MakeRoom();
+      return;
+    }
+    if (connections_.size() >= limits_.maxConnections) MakeRoom();
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    const std::uint64_t id = nextId_++;
+    Connection& c = connections_[id];
+    c.fd = fd;
+    c.peer = PeerOf(address);
+    c.since = Clock::now();
+    c.deadline = c.since + limits_.idleTimeout;
+    Watch(fd, id, EPOLLIN | EPOLLRDHUP, true);
+  }
+}
+
+// Closes the connection that has waited longest without a request being
+// answered on it; connections whose answer is being made are left alone.
+void ConnectionLoop::MakeRoom() {
+  std::uint64_t oldest = 0;
+  Clock::time_point oldestSince = Clock::time_point::max();
+  for (const auto& [id, c] : connections_) {
+    if ((c.phase == Phase::Idle || c.phase == Phase::Reading) && c.since < oldestSince) {
+      oldest = id;
+      oldestSince = c.since;
+    }
+  }
+  if (oldest) Close(oldest);
+}
+
+void ConnectionLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
+  Connection& c = connections_[id];
+  if (events & EPOLLERR) return Close(id);
+  if ((events & EPOLLOUT) && c.phase == Phase::Writing) return Flush(id, c);
+  if (events & EPOLLHUP) return Close(id);  // gone both ways: no answer can reach it
+  if ((events & (EPOLLIN | EPOLLRDHUP)) && !c.peerDone && (c.phase == Phase::Idle || c.phase == Phase::Reading))
+    ReadFrom(id, c);
+}
+
+void ConnectionLoop::ReadFrom(std::uint64_t id, Connection& c) {
+  const std::size_t cap = limits_.framing.maxHeaderBytes + limits_.framing.maxBodyBytes + kReadChunk;
+  char buffer[kReadChunk];
+  for (;;) {
+    const ssize_t got = recv(c.fd, buffer, sizeof buffer, 0);
+    if (got > 0) {
+      if (c.phase == Phase::Idle) {
+        c.phase = Phase::Reading;
+        c.deadline = Clock::now() + limits_.requestTimeout;
+      }
+      c.in.append(buffer, std::size_t(got));
+      if (c.in.size() > cap) break;  // framing refuses it below
+      continue;
+    }
+    if (got == 0) {
+      // The client has sent all it will: answer a whole request, then close.
+      c.peerDone = true;
+      if (FrameRequest(c.in, limits_.framing).kind == Framing::Kind::Incomplete) return Close(id);
+      break;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Close(id);
+    if (errno != EINTR) break;
+  }
+  Dispatch(id, c);
+}
+
+void ConnectionLoop::Dispatch(std::uint64_t id, Connection& c) {
+  if (c.in.empty()) return;
+  const Framing framing = FrameRequest(c.in, limits_.framing);
+  if (framing.kind == Framing::Kind::Refused) {
+    log_(c.peer + " - - " + std::to_string(framing.status) + " id=- bad request (" + framing.reason + ")");
+    return Answer(id, c, ClosingAnswer(framing.status, framing.reason), true);
+  }
+  if (framing.kind == Framing::Kind::Incomplete) {
+    if (framing.expectsContinue && !c.continueSent) {
+      static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+      [[maybe_unused]] const auto sent = send(c.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
+      c.continueSent = true;
+    }
+    return;
+  }
+  Exchange exchange;
+  exchange.connection = id;
+  exchange.peer = c.peer;
+  exchange.request = WithoutExpectHeader(std::string_view(c.in).substr(0, framing.length));
+  c.in.erase(0, framing.length);
+  c.phase = Phase::Busy;
+  Watch(c.fd, id, 0, false);  // a hang-up (EPOLLHUP) is still reported
+  workers_.Submit(std::move(exchange));
+}
+
+void ConnectionLoop::TakeAnswers() {
+  for (Exchange& answered : workers_.TakeAnswered()) {
+    const auto it = connections_.find(answered.connection);
+    if (it == connections_.end()) continue;  // closed meanwhile
+    Answer(it->first, it->second, std::move(answered.response), answered.close || stopping_);
+  }
+}
+
+void ConnectionLoop::Answer(std::uint64_t id, Connection& c, std::string response, bool close) {
+  c.out = std::move(response);
+  c.sent = 0;
+  c.closeAfterWrite = close || c.peerDone;
+  c.phase = Phase::Writing;
+  c.deadline = Clock::now() + limits_.writeTimeout;
+  Flush(id, c);
+}
+
+void ConnectionLoop::Flush(std::uint64_t id, Connection& c) {
+  while (c.sent < c.out.size()) {
+    const ssize_t put = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+    if (put > 0) {
+      c.sent += std::size_t(put);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      return Watch(c.fd, id, EPOLLOUT, false);
+    } else if (errno != EINTR) {
+      return Close(id);
+    }
+  }
+  if (c.closeAfterWrite) return Close(id);
+  // Ready for the next request, which may already be in the buffer.
+  c.out.clear();
+  c.phase = c.in.empty() ? Phase::Idle : Phase::Reading;
+  c.since = Clock::now();
+  c.deadline = c.since + (c.in.empty() ? limits_.idleTimeout : limits_.requestTimeout);
+  c.continueSent = false;
+  Watch(c.fd, id, EPOLLIN | EPOLLRDHUP, false);
+  Dispatch(id, c);
+}
+
+void ConnectionLoop::Sweep(Clock::time_point now) {
+  std::vector<std::uint64_t> late;
+  for (const auto& [id, c] : connections_)
+    if (c.phase != Phase::Busy && c.deadline <= now) late.push_back(id);
+  for (const auto id : late) {
+    Connection& c = connections_[id];
+    if (c.phase == Phase::Reading) {
+      // Best effort: tell the client why, without waiting for it.
+      const std::string answer = ClosingAnswer(408, "the request did not arrive in time");
+      [[maybe_unused]] const auto sent = send(c.fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    Close(id);
+  }
+}
+
+void ConnectionLoop::Close(std::uint64_t id) {
+  const auto it = connections_.find(id);
+  if (it == connections_.end()) return;
+  close(it->second.fd);
+  connections_.erase(it);
+}
+
+}  // namespace lumbrix::server

@@ -1,0 +1,31 @@
+#include "server/RequestLog.h"
+
+#include <cstdio>
+
+namespace lumbrix::server {
+
+void RequestLog::Write(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  pending_ += line;
+  pending_ += '\n';
+}
+
+void RequestLog::Flush() {
+  std::string lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines.swap(pending_);
+  }
+  if (lines.empty()) return;
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
+  std::fflush(stderr);
+}
+
+std::string LoggableText(const std::string& text, std::size_t limit) {
+  std::string out;
+  for (const char c : text.substr(0, limit)) out.push_back(c > 0x20 && c < 0x7F ? c : '?');
+  if (text.size() > limit) out += "...";
+  return out.empty() ? "-" : out;
+}
+
+}  // namespace lumbrix::server

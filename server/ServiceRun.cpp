@@ -1,0 +1,88 @@
+#include "server/ServiceRun.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "server/AppDatabase.h"
+#include "server/ConnectionLoop.h"
+#include "server/RequestLog.h"
+#include "server/RequestProcessor.h"
+#include "server/WorkerPool.h"
+
+namespace lumbrix::server {
+
+namespace {
+
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  return signals;
+}
+
+// Each worker reads through a connection of its own, and reads the row anew
+// for every request, so an edit shows at the next one.
+RequestProcessor::Lookup DatabaseLookup(const std::string& path) {
+  return [path](const std::string& id) -> std::optional<Application> {
+    thread_local std::unique_ptr<AppDatabase> db;
+    if (!db || !db->Ok()) db = std::make_unique<AppDatabase>(path, AppDatabase::Open::ExistingOnly);
+    return db->Ok() ? db->Find(id) : std::nullopt;
+  };
+}
+
+// Room for the connection bound and the files beside it: the usual soft
+// limit of 1024 descriptors would be reached first.
+void RaiseDescriptorLimit(std::size_t connections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, connections + 256);
+  if (limit.rlim_cur < wanted) {
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+}  // namespace
+
+void BlockStopSignals() {
+  const sigset_t signals = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int RunService(const ServeOptions& options, ServiceSetup& setup) {
+  const sigset_t signals = StopSignals();
+  const int stopFd = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (stopFd < 0) {
+    std::perror("lumbrix-service: signalfd");
+    return 1;
+  }
+  const ConnectionLimits limits;
+  RaiseDescriptorLimit(limits.maxConnections);
+  RequestLog log;
+  RequestProcessor processor(DatabaseLookup(options.database), log, limits.framing.maxBodyBytes);
+  {
+    WorkerPool workers(std::max(2u, std::thread::hardware_concurrency()),
+                       [&processor](Exchange& exchange) { processor.Process(exchange); });
+    ConnectionLoop loop(
+        setup.TakeListener(), limits, workers, [&log](const std::string& line) { log.Write(line); },
+        [&log] { log.Flush(); });
+    std::fprintf(stderr, "lumbrix-service: listening on %s\n", setup.Bound().c_str());
+    std::fflush(stderr);
+    loop.Run(stopFd);
+  }
+  log.Flush();
+  close(stopFd);
+  std::fputs("lumbrix-service: stopped\n", stderr);
+  return 0;
+}
+
+}  // namespace lumbrix::server
