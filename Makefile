@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRIX_WERROR=ON
 
-.PHONY: all deps configure build test demo bench sanitize fuzz clean
+.PHONY: all deps configure build test demo package bench sanitize fuzz clean
 
 all: build
 
@@ -24,6 +24,10 @@ test: build
 demo: build
 	@scripts/demo $(BUILD)
 
+# Debian packages of the launcher and the reference service, in $(BUILD)/packages.
+package: build
+	@cd $(BUILD) && cpack -G DEB -B packages
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 	@bench/service-load.sh $(BUILD)
@@ -34,12 +38,15 @@ sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-asan \
 	  CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DLUMBRIX_WERROR=ON -DLUMBRIX_SANITIZE=ON"
 
-# The fuzz targets with libFuzzer (clang), in a build tree of their own;
-# run one with e.g. build-fuzz/fuzz/authcode_fuzz fuzz/corpus/authcode.
+# The fuzz targets with libFuzzer (clang), in a build tree of their own; the
+# project's libraries carry coverage instrumentation there. Run them all with
+# scripts/fuzz-all [-t SECONDS], or one with e.g.
+# build-fuzz/fuzz/authcode_fuzz NEW_CORPUS_DIR fuzz/corpus/authcode
+# (libFuzzer writes what it finds into the first directory).
 fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DLUMBRIX_FUZZ=ON -DLUMBRIX_SANITIZE=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target authcode_fuzz formbody_fuzz webheaders_fuzz codepage_fuzz json_fuzz
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -19,7 +19,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/KernelHandles.h"
-#include "platform/user/WindowSystem.h"
+#include "platform/user/Seams.h"
 
 namespace {
 

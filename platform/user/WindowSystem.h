@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/Seams.h"
 #include "platform/user/User.h"
 
 namespace win::user {
@@ -134,21 +135,5 @@ void DeliverMouseLeftScreen();
 // types (0: nothing); TranslateMessage turns it into WM_CHAR. With `alt`
 // held the messages are WM_SYSKEYDOWN/WM_SYSKEYUP.
 void DeliverKey(WPARAM virtualKey, bool down, bool alt, char16_t character);
-
-// Virtual time: called when the message loop has nothing to do. It may
-// advance a virtual clock (to NextDue()) and return true to look again, or
-// return false to wait for real time and events.
-void SetIdleHandler(std::function<bool()> handler);
-// The earliest moment (clock milliseconds) something is scheduled: a timer,
-// a hover check. Empty when nothing is.
-std::optional<std::uint64_t> NextDue();
-
-// Shell open: the handler receives the verb and the file; the default runs
-// xdg-open with the file as its one argument, never through a shell.
-using ShellOpenHandler = std::function<bool(const std::string& verb, const std::string& file)>;
-void SetShellOpenHandler(ShellOpenHandler handler);
-
-// Processes every pending message (posted, paints, due timers) and returns.
-void PumpPendingMessages();
 
 }  // namespace win::user
