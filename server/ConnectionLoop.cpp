@@ -1,6 +1,5 @@
 #include "server/ConnectionLoop.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "server/ListenAddress.h"
+
 namespace lumbrix::server {
 
 namespace {
@@ -19,18 +20,6 @@ namespace {
 constexpr std::uint64_t kListenerId = 1, kAnswersId = 2, kStopId = 3;
 constexpr std::chrono::milliseconds kTick{100};
 constexpr std::size_t kReadChunk = 16 * 1024;
-
-std::string PeerOf(const sockaddr_storage& address) {
-  char host[INET6_ADDRSTRLEN] = "?";
-  if (address.ss_family == AF_INET6) {
-    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-    inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
-    return "[" + std::string(host) + "]:" + std::to_string(ntohs(v6.sin6_port));
-  }
-  const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-  inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
-  return std::string(host) + ":" + std::to_string(ntohs(v4.sin_port));
-}
 
 }  // namespace
 
@@ -113,7 +102,7 @@ void ConnectionLoop::AcceptAll() {
     const std::uint64_t id = nextId_++;
     Connection& c = connections_[id];
     c.fd = fd;
-    c.peer = PeerOf(address);
+    c.peer = DescribeAddress(address);
     c.since = Clock::now();
     c.deadline = c.since + limits_.idleTimeout;
     Watch(fd, id, EPOLLIN | EPOLLRDHUP, true);

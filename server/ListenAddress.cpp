@@ -24,18 +24,6 @@ std::optional<int> ParsePort(const std::string& text) {
   return port;
 }
 
-std::string Describe(const sockaddr_storage& address) {
-  char host[INET6_ADDRSTRLEN] = "?";
-  if (address.ss_family == AF_INET6) {
-    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-    inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
-    return "[" + std::string(host) + "]:" + std::to_string(ntohs(v6.sin6_port));
-  }
-  const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-  inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
-  return std::string(host) + ":" + std::to_string(ntohs(v4.sin_port));
-}
-
 int TryBind(const sockaddr* address, socklen_t length, bool dualStack, std::string& error) {
   const int fd = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
@@ -120,8 +108,20 @@ int BindListeningSocket(const ListenAddress& address, std::string& bound, std::s
   sockaddr_storage actual{};
   socklen_t length = sizeof actual;
   getsockname(fd, reinterpret_cast<sockaddr*>(&actual), &length);
-  bound = Describe(actual);
+  bound = DescribeAddress(actual);
   return fd;
+}
+
+std::string DescribeAddress(const sockaddr_storage& address) {
+  char host[INET6_ADDRSTRLEN] = "?";
+  if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
+    return "[" + std::string(host) + "]:" + std::to_string(ntohs(v6.sin6_port));
+  }
+  const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+  inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
+  return std::string(host) + ":" + std::to_string(ntohs(v4.sin_port));
 }
 
 }  // namespace lumbrix::server

@@ -2,6 +2,8 @@
 // for all interfaces, with a port from 1 to 65535.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <optional>
 #include <string>
 
@@ -20,5 +22,8 @@ std::optional<ListenAddress> ParseListenAddress(const std::string& text, std::st
 // `bound` receives the address as the system reports it ("127.0.0.1:8080",
 // "[::]:8080").
 int BindListeningSocket(const ListenAddress& address, std::string& bound, std::string& error);
+
+// A socket address as "HOST:PORT" or "[IPV6]:PORT", for the log.
+std::string DescribeAddress(const sockaddr_storage& address);
 
 }  // namespace lumbrix::server

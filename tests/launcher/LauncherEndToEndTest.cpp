@@ -8,11 +8,13 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/launcher/FramePixels.h"
 #include "tests/support/ReferenceService.h"
 
 namespace lumbrix {
 namespace {
 
+using testing::LabelRow;
 using testing::RunProgram;
 
 const std::string kSnapshot = LUMBRIX_SNAPSHOT_BINARY;
@@ -114,20 +116,6 @@ TEST_F(LauncherRun, ChineseNoticeAndStaticDataReachTheirLabels) {
   const std::string tree = Tree();
   EXPECT_EQ(Field(tree, 1003, "text"), "今日公告：服务器维护");
   EXPECT_EQ(Field(tree, 1005, "text"), "客服：周一至周五");
-}
-
-// The label row of a frame (main-window coordinates), as BGRA words.
-std::vector<std::uint32_t> LabelRow(const std::filesystem::path& png, int y) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  std::vector<std::uint32_t> row;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-    const auto* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-    row.assign(pixels + 5, pixels + 5 + 372);  // the page clips the label's last column
-  }
-  cairo_surface_destroy(image);
-  return row;
 }
 
 TEST_F(LauncherRun, TheAnnouncementMovesAfter300ms) {

@@ -1,12 +1,12 @@
 // A notice far wider than any drawing surface, through the whole launcher:
 // the reference service holds 100,000 Chinese characters, the launcher
 // shows them scrolling, and its memory stays bounded.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 
+#include "tests/launcher/FramePixels.h"
 #include "tests/launcher/HeadlessLauncher.h"
 
 namespace lumbrix {
@@ -17,19 +17,7 @@ constexpr int kCharacters = 100000;
 // would need a picture of its full width.
 constexpr long kMemoryBoundKiB = 100 * 1024;
 
-// The label's row `y` of a frame (main-window coordinates), as BGRA words.
-std::vector<std::uint32_t> LabelRow(const std::filesystem::path& png, int y) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  std::vector<std::uint32_t> row;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-    const auto* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-    row.assign(pixels + 5, pixels + 5 + 372);  // the page clips the label's last column
-  }
-  cairo_surface_destroy(image);
-  return row;
-}
+using testing::LabelRow;
 
 bool Reddish(std::uint32_t pixel) {
   const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF);

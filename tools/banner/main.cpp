@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/CodePage.h"
+#include "tools/common/OutputArgument.h"
 #include "tools/gif/GifWriter.h"
 
 namespace {
@@ -95,14 +96,7 @@ std::vector<std::uint8_t> Quantize(const Canvas& c) {
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: make-banner OUT.gif\nDraws the launcher's banner, an animated GIF of 1920 x 642 pixels, into OUT.gif.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (const auto exitCode = lumbrix::tools::CheckOutputArgument(argc, argv, kUsage)) return *exitCode;
   // The first frame whole; each later one only where it differs, over the
   // frame before it.
   std::vector<GifFrame> frames;

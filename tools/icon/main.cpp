@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/display/Display.h"
 #include "platform/gdi/Gdi.h"
+#include "tools/common/OutputArgument.h"
 
 int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: make-icon OUT.png\nDraws the application icon, 64 x 64 pixels with alpha, into OUT.png.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (const auto exitCode = lumbrix::tools::CheckOutputArgument(argc, argv, kUsage)) return *exitCode;
   constexpr int kSize = 64;
   // A top-down 32-bit DIB section: its bits are the icon's rows in order.
   win::BITMAPINFO info{};
