@@ -29,6 +29,7 @@ package: build
 	@cd $(BUILD) && cpack -G DEB -B packages
 
 bench: build
+	@scripts/install-deps bench
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 	@bench/service-load.sh $(BUILD)
 
@@ -44,6 +45,7 @@ sanitize:
 # build-fuzz/fuzz/authcode_fuzz NEW_CORPUS_DIR fuzz/corpus/authcode
 # (libFuzzer writes what it finds into the first directory).
 fuzz: deps
+	@scripts/install-deps fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DLUMBRIX_FUZZ=ON -DLUMBRIX_SANITIZE=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets

@@ -1,7 +1,11 @@
 // Reading a service answer: the launcher's one use of the JSON document.
 #include <benchmark/benchmark.h>
 
+#include "platform/automation/ScriptPrograms.h"
+#include "platform/kernel/CodePage.h"
 #include "script/JsonDocument.h"
+#include "script/ScriptHost.h"
+#include "script/carried/CarriedScripts.h"
 
 namespace {
 
@@ -28,5 +32,24 @@ void ParseAndReadAnswer(benchmark::State& state) {
   }
 }
 BENCHMARK(ParseAndReadAnswer)->Unit(benchmark::kMicrosecond);
+
+// The carried cipher script in a new host, loaded from the bytecode the
+// build made, beside its anchor: compiling the same text in a new engine.
+void CarriedScriptFromBytecode(benchmark::State& state) {
+  for (auto _ : state) {
+    lumbrix::ScriptHost host;
+    if (!host.ExecuteStatement(lumbrix::kAuthCodeScript)) state.SkipWithError("the script did not load");
+  }
+  const bool provided = win::ScriptProgramOriginOf(win::WideFromMultiByte(win::CP_ACP, lumbrix::kAuthCodeScript)) ==
+                        win::ScriptProgramOrigin::Provided;
+  state.counters["from_build_bytecode"] = provided ? 1 : 0;
+}
+BENCHMARK(CarriedScriptFromBytecode)->Unit(benchmark::kMicrosecond);
+
+void CarriedScriptCompiledAnchor(benchmark::State& state) {
+  const std::u16string text = win::WideFromMultiByte(win::CP_ACP, lumbrix::kAuthCodeScript);
+  for (auto _ : state) benchmark::DoNotOptimize(win::CompileScriptProgram(text));
+}
+BENCHMARK(CarriedScriptCompiledAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/kernel/CodePage.h"
+#include "script/carried/CarriedScripts.h"
 
 namespace lumbrix {
 
@@ -15,6 +16,7 @@ std::string AnsiOf(const win::VARIANT& value) { return win::MultiByteFromWide(wi
 }  // namespace
 
 ScriptHost::ScriptHost() {
+  ProvideCarriedPrograms();
   win::CoInitialize(nullptr);
   if (win::SUCCEEDED(win::CreateObjectFromProgID(u"ScriptControl", engine_.Put())))
     win::AutomationPut(engine_.Get(), u"Language", win::VARIANT(u"JScript"));

@@ -3,7 +3,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
-#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,24 +16,28 @@ namespace lumbrix::server {
 
 namespace {
 
-constexpr std::uint64_t kListenerId = 1, kAnswersId = 2, kStopId = 3;
+constexpr std::uint64_t kListenerId = 1, kHandedId = 2, kStopId = 3;
 constexpr std::chrono::milliseconds kTick{100};
 constexpr std::size_t kReadChunk = 16 * 1024;
 
 }  // namespace
 
-ConnectionLoop::ConnectionLoop(int listener, ConnectionLimits limits, WorkerPool& workers, Log log,
-                               std::function<void()> tick)
+ConnectionLoop::ConnectionLoop(int listener, ConnectionShare& share, std::size_t index, ConnectionLimits limits,
+                               Handler handler, Log log, std::function<void()> tick)
     : listener_(listener),
+      share_(share),
+      index_(index),
       limits_(limits),
-      workers_(workers),
+      handler_(std::move(handler)),
       log_(std::move(log)),
       tick_(std::move(tick)),
       epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
 
 ConnectionLoop::~ConnectionLoop() {
-  for (auto& [id, c] : connections_) close(c.fd);
-  if (listener_ >= 0) close(listener_);
+  for (auto& [id, c] : connections_) {
+    close(c.fd);
+    share_.Closed(index_);
+  }
   close(epoll_);
 }
 
@@ -45,9 +48,16 @@ void ConnectionLoop::Watch(int fd, std::uint64_t id, std::uint32_t events, bool 
   epoll_ctl(epoll_, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event);
 }
 
+void ConnectionLoop::WatchConnection(std::uint64_t id, Connection& c, std::uint32_t events) {
+  if (c.watched == events) return;  // spares a system call per request
+  Watch(c.fd, id, events, false);
+  c.watched = events;
+}
+
 void ConnectionLoop::Run(int stopFd) {
-  Watch(listener_, kListenerId, EPOLLIN, true);
-  Watch(workers_.ReadyFd(), kAnswersId, EPOLLIN, true);
+  // Exclusive: a new connection wakes one loop, not all of them.
+  Watch(listener_, kListenerId, EPOLLIN | EPOLLEXCLUSIVE, true);
+  Watch(share_.WakeFd(index_), kHandedId, EPOLLIN, true);
   Watch(stopFd, kStopId, EPOLLIN, true);
   Clock::time_point nextSweep = Clock::now() + kTick, stopBy = Clock::time_point::max();
   std::vector<epoll_event> events(256);
@@ -55,11 +65,12 @@ void ConnectionLoop::Run(int stopFd) {
     const int ready = epoll_wait(epoll_, events.data(), int(events.size()), int(kTick.count()));
     for (int i = 0; i < ready; ++i) {
       const std::uint64_t id = events[i].data.u64;
-      if (id == kListenerId) AcceptAll();
-      else if (id == kAnswersId) TakeAnswers();
-      else if (id == kStopId) {
-        signalfd_siginfo info{};
-        [[maybe_unused]] const auto consumed = read(stopFd, &info, sizeof info);
+      if (id == kListenerId) {
+        if (!stopping_) AcceptAll();
+      } else if (id == kHandedId) {
+        TakeHanded();
+      } else if (id == kStopId) {
+        epoll_ctl(epoll_, EPOLL_CTL_DEL, stopFd, nullptr);
         if (!stopping_) BeginStop();
         stopBy = std::min(stopBy, Clock::now() + limits_.stopGrace);
       } else if (connections_.count(id)) OnEvent(id, events[i].events);
@@ -77,8 +88,6 @@ void ConnectionLoop::Run(int stopFd) {
 void ConnectionLoop::BeginStop() {
   stopping_ = true;
   epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
-  close(listener_);
-  listener_ = -1;
   // Only answers already being made are finished.
   std::vector<std::uint64_t> waiting;
   for (const auto& [id, c] : connections_)
@@ -96,17 +105,40 @@ void ConnectionLoop::AcceptAll() {
       if (errno == EMFILE || errno == ENFILE) MakeRoom();
       return;
     }
-    if (connections_.size() >= limits_.maxConnections) MakeRoom();
     const int yes = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    const std::uint64_t id = nextId_++;
-    Connection& c = connections_[id];
-    c.fd = fd;
-    c.peer = DescribeAddress(address);
-    c.since = Clock::now();
-    c.deadline = c.since + limits_.idleTimeout;
-    Watch(fd, id, EPOLLIN | EPOLLRDHUP, true);
+    const std::size_t target = share_.LeastBusy();
+    if (target == index_) {
+      share_.Opened(index_);
+      Adopt(fd, DescribeAddress(address));
+    } else {
+      share_.Hand(target, {fd, DescribeAddress(address)});
+    }
   }
+}
+
+void ConnectionLoop::TakeHanded() {
+  for (HandedConnection& handed : share_.Take(index_)) {
+    if (stopping_) {
+      close(handed.fd);
+      share_.Closed(index_);
+    } else {
+      Adopt(handed.fd, std::move(handed.peer));
+    }
+  }
+}
+
+// The connection is already counted as this loop's.
+void ConnectionLoop::Adopt(int fd, std::string peer) {
+  if (connections_.size() >= limits_.maxConnections) MakeRoom();
+  const std::uint64_t id = nextId_++;
+  Connection& c = connections_[id];
+  c.fd = fd;
+  c.peer = std::move(peer);
+  c.since = Clock::now();
+  c.deadline = c.since + limits_.idleTimeout;
+  c.watched = EPOLLIN | EPOLLRDHUP;
+  Watch(fd, id, c.watched, true);
 }
 
 // Closes the connection that has waited longest without a request being
@@ -126,7 +158,10 @@ void ConnectionLoop::MakeRoom() {
 void ConnectionLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
   Connection& c = connections_[id];
   if (events & EPOLLERR) return Close(id);
-  if ((events & EPOLLOUT) && c.phase == Phase::Writing) return Flush(id, c);
+  if ((events & EPOLLOUT) && c.phase == Phase::Writing) {
+    if (Flush(id, c)) Serve(id, c);
+    return;
+  }
   if (events & EPOLLHUP) return Close(id);  // gone both ways: no answer can reach it
   if ((events & (EPOLLIN | EPOLLRDHUP)) && !c.peerDone && (c.phase == Phase::Idle || c.phase == Phase::Reading))
     ReadFrom(id, c);
@@ -155,71 +190,73 @@ void ConnectionLoop::ReadFrom(std::uint64_t id, Connection& c) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Close(id);
     if (errno != EINTR) break;
   }
-  Dispatch(id, c);
+  Serve(id, c);
 }
 
-void ConnectionLoop::Dispatch(std::uint64_t id, Connection& c) {
-  if (c.in.empty()) return;
-  const Framing framing = FrameRequest(c.in, limits_.framing);
-  if (framing.kind == Framing::Kind::Refused) {
-    log_(c.peer + " - - " + std::to_string(framing.status) + " id=- bad request (" + framing.reason + ")");
-    return Answer(id, c, ClosingAnswer(framing.status, framing.reason), true);
-  }
-  if (framing.kind == Framing::Kind::Incomplete) {
-    if (framing.expectsContinue && !c.continueSent) {
-      static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-      [[maybe_unused]] const auto sent = send(c.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
-      c.continueSent = true;
+// Answers the whole requests in the buffer one after another (a client may
+// send several at once), until one is incomplete or an answer has to wait for
+// the client to take it. A loop, not a recursion, however many there are.
+void ConnectionLoop::Serve(std::uint64_t id, Connection& c) {
+  while (!c.in.empty()) {
+    const Framing framing = FrameRequest(c.in, limits_.framing);
+    if (framing.kind == Framing::Kind::Refused) {
+      log_(c.peer + " - - " + std::to_string(framing.status) + " id=- bad request (" + framing.reason + ")");
+      Answer(id, c, ClosingAnswer(framing.status, framing.reason), true);
+      return;
     }
-    return;
+    if (framing.kind == Framing::Kind::Incomplete) {
+      if (framing.expectsContinue && !c.continueSent) {
+        static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        [[maybe_unused]] const auto sent = send(c.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
+        c.continueSent = true;
+      }
+      return;
+    }
+    Exchange exchange;
+    exchange.connection = id;
+    exchange.peer = c.peer;
+    exchange.request = WithoutExpectHeader(std::string_view(c.in).substr(0, framing.length));
+    c.in.erase(0, framing.length);
+    c.phase = Phase::Busy;
+    handler_(exchange);
+    if (!Answer(id, c, std::move(exchange.response), exchange.close || stopping_)) return;
   }
-  Exchange exchange;
-  exchange.connection = id;
-  exchange.peer = c.peer;
-  exchange.request = WithoutExpectHeader(std::string_view(c.in).substr(0, framing.length));
-  c.in.erase(0, framing.length);
-  c.phase = Phase::Busy;
-  Watch(c.fd, id, 0, false);  // a hang-up (EPOLLHUP) is still reported
-  workers_.Submit(std::move(exchange));
 }
 
-void ConnectionLoop::TakeAnswers() {
-  for (Exchange& answered : workers_.TakeAnswered()) {
-    const auto it = connections_.find(answered.connection);
-    if (it == connections_.end()) continue;  // closed meanwhile
-    Answer(it->first, it->second, std::move(answered.response), answered.close || stopping_);
-  }
-}
-
-void ConnectionLoop::Answer(std::uint64_t id, Connection& c, std::string response, bool close) {
+bool ConnectionLoop::Answer(std::uint64_t id, Connection& c, std::string response, bool close) {
   c.out = std::move(response);
   c.sent = 0;
   c.closeAfterWrite = close || c.peerDone;
   c.phase = Phase::Writing;
   c.deadline = Clock::now() + limits_.writeTimeout;
-  Flush(id, c);
+  return Flush(id, c);
 }
 
-void ConnectionLoop::Flush(std::uint64_t id, Connection& c) {
+bool ConnectionLoop::Flush(std::uint64_t id, Connection& c) {
   while (c.sent < c.out.size()) {
     const ssize_t put = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
     if (put > 0) {
       c.sent += std::size_t(put);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      return Watch(c.fd, id, EPOLLOUT, false);
+      WatchConnection(id, c, EPOLLOUT);
+      return false;
     } else if (errno != EINTR) {
-      return Close(id);
+      Close(id);
+      return false;
     }
   }
-  if (c.closeAfterWrite) return Close(id);
+  if (c.closeAfterWrite) {
+    Close(id);
+    return false;
+  }
   // Ready for the next request, which may already be in the buffer.
   c.out.clear();
   c.phase = c.in.empty() ? Phase::Idle : Phase::Reading;
   c.since = Clock::now();
   c.deadline = c.since + (c.in.empty() ? limits_.idleTimeout : limits_.requestTimeout);
   c.continueSent = false;
-  Watch(c.fd, id, EPOLLIN | EPOLLRDHUP, false);
-  Dispatch(id, c);
+  WatchConnection(id, c, EPOLLIN | EPOLLRDHUP);
+  return true;
 }
 
 void ConnectionLoop::Sweep(Clock::time_point now) {
@@ -242,6 +279,7 @@ void ConnectionLoop::Close(std::uint64_t id) {
   if (it == connections_.end()) return;
   close(it->second.fd);
   connections_.erase(it);
+  share_.Closed(index_);
 }
 
 }  // namespace lumbrix::server

@@ -1,9 +1,11 @@
-// The service's connections, all on one thread: accepts, reads requests
-// until they are whole, hands them to the worker pool and writes the
-// answers back. Because no thread waits on a slow client, slow or idle
-// clients cost a buffer each and never hold a worker; every request has a
-// deadline for its headers and body, and the number of open connections is
-// bounded (the longest-waiting one makes room for a new one).
+// One thread's share of the service's connections: accepts, reads requests
+// until they are whole, answers each whole request on this thread and writes
+// the answer back. The service runs one loop per core on the same listening
+// socket, so a request costs no hand-over between threads. Because no thread
+// waits on a slow client (only whole requests are answered), slow or idle
+// clients cost a buffer each; every request has a deadline for its headers
+// and body, and the number of open connections is bounded (the
+// longest-waiting one makes room for a new one).
 #pragma once
 
 #include <chrono>
@@ -12,8 +14,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/ConnectionShare.h"
+#include "server/Exchange.h"
 #include "server/RequestFraming.h"
-#include "server/WorkerPool.h"
 
 namespace lumbrix::server {
 
@@ -29,14 +32,20 @@ struct ConnectionLimits {
 class ConnectionLoop {
  public:
   using Log = std::function<void(const std::string& line)>;
-  // Takes the listening socket; `tick` runs every 100 ms (log flushing).
-  ConnectionLoop(int listener, ConnectionLimits limits, WorkerPool& workers, Log log, std::function<void()> tick);
+  // Fills an exchange's response; called on the loop's thread.
+  using Handler = std::function<void(Exchange& exchange)>;
+  // Shares the listening socket, which stays open (other loops may accept
+  // on it), and is loop `index` of `share`; `tick` runs every 100 ms (log
+  // flushing).
+  ConnectionLoop(int listener, ConnectionShare& share, std::size_t index, ConnectionLimits limits, Handler handler,
+                 Log log, std::function<void()> tick);
   ~ConnectionLoop();
   ConnectionLoop(const ConnectionLoop&) = delete;
   ConnectionLoop& operator=(const ConnectionLoop&) = delete;
 
-  // Serves until `stopFd` becomes readable (a signalfd), then finishes the
-  // answers in flight within the stop grace and closes everything.
+  // Serves until `stopFd` becomes readable (it is only watched, never read,
+  // so that every loop sees it), then finishes the answers in flight within
+  // the stop grace and closes everything.
   void Run(int stopFd);
 
  private:
@@ -51,25 +60,31 @@ class ConnectionLoop {
     Clock::time_point deadline, since;
     bool closeAfterWrite = false;
     bool continueSent = false;
-    bool peerDone = false;  // the client shut down its sending side
+    bool peerDone = false;      // the client shut down its sending side
+    std::uint32_t watched = 0;  // the events epoll reports for it
   };
 
   void Watch(int fd, std::uint64_t id, std::uint32_t events, bool add);
+  void WatchConnection(std::uint64_t id, Connection& c, std::uint32_t events);
   void AcceptAll();
+  void Adopt(int fd, std::string peer);
+  void TakeHanded();
   void MakeRoom();
   void OnEvent(std::uint64_t id, std::uint32_t events);
   void ReadFrom(std::uint64_t id, Connection& c);
-  void Dispatch(std::uint64_t id, Connection& c);
-  void Answer(std::uint64_t id, Connection& c, std::string response, bool close);
-  void Flush(std::uint64_t id, Connection& c);
-  void TakeAnswers();
+  void Serve(std::uint64_t id, Connection& c);
+  // Each is true when the connection is open and ready for its next request.
+  bool Answer(std::uint64_t id, Connection& c, std::string response, bool close);
+  bool Flush(std::uint64_t id, Connection& c);
   void Sweep(Clock::time_point now);
   void Close(std::uint64_t id);
   void BeginStop();
 
   int listener_;
+  ConnectionShare& share_;
+  std::size_t index_;
   ConnectionLimits limits_;
-  WorkerPool& workers_;
+  Handler handler_;
   Log log_;
   std::function<void()> tick_;
   int epoll_ = -1;

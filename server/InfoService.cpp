@@ -1,7 +1,5 @@
 #include "server/InfoService.h"
 
-#include <cstdio>
-
 #include "platform/kernel/CodePage.h"
 #include "service/AuthCode.h"
 
@@ -77,9 +75,11 @@ std::string AsciiJsonString(std::string_view utf8) {
     } else if (unit >= 0x20 && unit < 0x7F) {
       out.push_back(char(unit));
     } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(unit));
-      out += escape;
+      // Written by hand: this runs for every character of every answer.
+      static constexpr char kHex[] = "0123456789abcdef";
+      const char escape[] = {
+          '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+      out.append(escape, sizeof escape);
     }
   }
   out += "\"";
@@ -102,8 +102,12 @@ const char* OutcomeText(Outcome outcome) {
   return "?";
 }
 
-ServiceAnswer AnswerGetInfo(std::string_view formBody,
-                            const std::function<std::optional<Application>(const std::string&)>& lookup) {
+ServiceAnswer AnswerGetInfo(std::string_view formBody, const ApplicationLookup& lookup) {
+  DerivedKeyCache once(1);
+  return AnswerGetInfo(formBody, lookup, once);
+}
+
+ServiceAnswer AnswerGetInfo(std::string_view formBody, const ApplicationLookup& lookup, DerivedKeyCache& keys) {
   const auto fields = ParseFormBody(formBody);
   if (!fields) return Plain(400, "bad percent escape in the form body", Outcome::BadRequest);
   const auto id = fields->find("id");
@@ -116,14 +120,15 @@ ServiceAnswer AnswerGetInfo(std::string_view formBody,
 
   ServiceAnswer answer;
   answer.appId = appId;
+  const auto derived = keys.For(appId, application->key);
   std::string plain;
-  if (AuthCode::DecodeNative(data->second, application->key).empty()) {
+  if (AuthCode::DecodeNative(data->second, *derived).empty()) {
     answer.outcome = Outcome::Refused;
     plain = "{\"code\":0,\"msg\":\"the request data could not be deciphered\",\"data\":{}}";
   } else {
     plain = SoftwareInfoJson(*application);
   }
-  answer.body = AuthCode::Encode(plain, application->key);
+  answer.body = AuthCode::Encode(plain, *derived);
   return answer;
 }
 

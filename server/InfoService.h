@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "server/AppDatabase.h"
+#include "server/KeyCache.h"
 
 namespace lumbrix::server {
 
@@ -37,10 +38,13 @@ struct ServiceAnswer {
   std::string appId;  // as the request gave it, when it gave one
 };
 
+using ApplicationLookup = std::function<std::optional<Application>(const std::string&)>;
+
 // Answers POST index.php/api/Software/getInfo. `lookup` reads an application
-// as stored now.
-ServiceAnswer AnswerGetInfo(std::string_view formBody,
-                            const std::function<std::optional<Application>(const std::string&)>& lookup);
+// as stored now; `keys` holds the applications' derived keys between calls.
+ServiceAnswer AnswerGetInfo(std::string_view formBody, const ApplicationLookup& lookup, DerivedKeyCache& keys);
+// The same, deriving the keys for this call alone.
+ServiceAnswer AnswerGetInfo(std::string_view formBody, const ApplicationLookup& lookup);
 
 // The answer object for an application, before it is enciphered.
 std::string SoftwareInfoJson(const Application& application);

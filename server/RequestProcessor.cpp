@@ -84,7 +84,7 @@ void RequestProcessor::AnswerGetInfo(const httplib::Request&, httplib::Response&
     form.append(data, length);
     return true;
   });
-  currentAnswer = server::AnswerGetInfo(form, lookup_);
+  currentAnswer = server::AnswerGetInfo(form, lookup_, keys_);
   response.status = currentAnswer->status;
   response.set_content(currentAnswer->body, currentAnswer->contentType.c_str());
 }

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "server/AppDatabase.h"
+#include "server/Exchange.h"
+#include "server/KeyCache.h"
 #include "server/RequestLog.h"
-#include "server/WorkerPool.h"
 
 namespace lumbrix::server {
 
@@ -29,6 +30,7 @@ class RequestProcessor : private httplib::Server {
   void LogLine(const httplib::Request& request, const httplib::Response& response);
 
   Lookup lookup_;
+  DerivedKeyCache keys_;
   RequestLog& log_;
 };
 

@@ -1,20 +1,23 @@
 #include "server/ServiceRun.h"
 
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "server/AppDatabase.h"
 #include "server/ConnectionLoop.h"
 #include "server/RequestLog.h"
 #include "server/RequestProcessor.h"
-#include "server/WorkerPool.h"
 
 namespace lumbrix::server {
 
@@ -60,27 +63,42 @@ void BlockStopSignals() {
 
 int RunService(const ServeOptions& options, ServiceSetup& setup) {
   const sigset_t signals = StopSignals();
-  const int stopFd = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (stopFd < 0) {
+  const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+  // Readable once a stop signal came: every loop watches it.
+  const int stopFd = eventfd(0, EFD_CLOEXEC);
+  if (signalFd < 0 || stopFd < 0) {
     std::perror("lumbrix-service: signalfd");
     return 1;
   }
-  const ConnectionLimits limits;
+  const unsigned loops = std::max(1u, std::thread::hardware_concurrency());
+  ConnectionLimits limits;
   RaiseDescriptorLimit(limits.maxConnections);
+  limits.maxConnections = std::max<std::size_t>(1, limits.maxConnections / loops);
   RequestLog log;
   RequestProcessor processor(DatabaseLookup(options.database), log, limits.framing.maxBodyBytes);
+  const int listener = setup.TakeListener();
+  std::fprintf(stderr, "lumbrix-service: listening on %s\n", setup.Bound().c_str());
+  std::fflush(stderr);
   {
-    WorkerPool workers(std::max(2u, std::thread::hardware_concurrency()),
-                       [&processor](Exchange& exchange) { processor.Process(exchange); });
-    ConnectionLoop loop(
-        setup.TakeListener(), limits, workers, [&log](const std::string& line) { log.Write(line); },
-        [&log] { log.Flush(); });
-    std::fprintf(stderr, "lumbrix-service: listening on %s\n", setup.Bound().c_str());
-    std::fflush(stderr);
-    loop.Run(stopFd);
+    ConnectionShare share(loops);
+    std::vector<std::jthread> threads;
+    for (unsigned i = 0; i < loops; ++i) {
+      threads.emplace_back([&, i] {
+        ConnectionLoop loop(
+            listener, share, i, limits, [&processor](Exchange& exchange) { processor.Process(exchange); },
+            [&log](const std::string& line) { log.Write(line); }, [&log] { log.Flush(); });
+        loop.Run(stopFd);
+      });
+    }
+    signalfd_siginfo info{};
+    while (read(signalFd, &info, sizeof info) < 0 && errno == EINTR) {}
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(stopFd, &one, sizeof one);
   }
+  close(listener);
   log.Flush();
   close(stopFd);
+  close(signalFd);
   std::fputs("lumbrix-service: stopped\n", stderr);
   return 0;
 }

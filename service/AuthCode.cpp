@@ -69,16 +69,6 @@ std::string ScriptUtf8OfBytes(std::string_view bytes) {
   return IsAscii(bytes) ? std::string(bytes) : ScriptUtf8(CharactersOfBytes(bytes));
 }
 
-struct DerivedKeys {
-  std::string keya;
-  std::string keyb;
-};
-
-DerivedKeys Derive(std::u16string_view key) {
-  const std::string k = Md5Hex(ScriptUtf8(key));
-  return {Md5Hex(k.substr(0, 16)), Md5Hex(k.substr(16, 16))};
-}
-
 std::string CryptKey(const DerivedKeys& keys, std::u16string_view keyc) {
   return keys.keya + Md5Hex(keys.keya + ScriptUtf8(keyc));
 }
@@ -190,8 +180,18 @@ std::string ClockKeyVariation() {
 
 }  // namespace
 
+// The key is read as the script reads it: ANSI text, digested as UTF-8.
+DerivedKeys DeriveKeys(std::string_view key) {
+  const std::string k = Md5Hex(ScriptUtf8(win::WideFromMultiByte(win::CP_ACP, key)));
+  return {Md5Hex(k.substr(0, 16)), Md5Hex(k.substr(16, 16))};
+}
+
 std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc, std::uint64_t expiresAt) {
-  const DerivedKeys keys = Derive(win::WideFromMultiByte(win::CP_ACP, key));
+  return EncodeFrame(plain, DeriveKeys(key), keyc, expiresAt);
+}
+
+std::string EncodeFrame(std::string_view plain, const DerivedKeys& keys, std::string_view keyc,
+                        std::uint64_t expiresAt) {
   std::string frame =
       TenDigits(expiresAt) + Md5Hex(std::string(plain) + keys.keyb).substr(0, kCheckLength) + std::string(plain);
   Rc4(CryptKey(keys, std::u16string(keyc.begin(), keyc.end()))).Apply(frame);
@@ -204,13 +204,20 @@ std::string Encode(std::string_view plain, std::string_view key) {
   return EncodeFrame(plain, key, ClockKeyVariation(), 0);
 }
 
+std::string Encode(std::string_view plain, const DerivedKeys& keys) {
+  return EncodeFrame(plain, keys, ClockKeyVariation(), 0);
+}
+
 std::string DecodeNative(std::string_view cipher, std::string_view key) {
+  return DecodeNative(cipher, DeriveKeys(key));
+}
+
+std::string DecodeNative(std::string_view cipher, const DerivedKeys& keys) {
   // The script reads the cipher as UTF-16 converted from the ANSI text; an
   // ASCII text (every real cipher text) is the same read as bytes.
   std::u16string wide;
   std::u16string_view keyc;
   std::string frame;
-  const DerivedKeys keys = Derive(win::WideFromMultiByte(win::CP_ACP, key));
   if (IsAscii(cipher)) {
     const std::string_view head = cipher.substr(0, kKeycLength);
     wide.assign(head.begin(), head.end());

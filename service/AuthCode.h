@@ -16,15 +16,28 @@
 
 namespace lumbrix::AuthCode {
 
+// The two keys every call derives from the application key (keya, keyb: each
+// the MD5 of one half of md5(key)). Deriving them costs three digests; a
+// caller that enciphers often for one key derives them once and passes them.
+struct DerivedKeys {
+  std::string keya;
+  std::string keyb;
+};
+DerivedKeys DeriveKeys(std::string_view key);
+
 // Enciphers the bytes of `plain` with no expiry.
 std::string Encode(std::string_view plain, std::string_view key);
+std::string Encode(std::string_view plain, const DerivedKeys& keys);
 // As Encode, with the frame valid until `expiresAt` (seconds since 1970, UTC;
 // 0 for no expiry) and the given 4-character key variation.
 std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc, std::uint64_t expiresAt);
+std::string EncodeFrame(std::string_view plain, const DerivedKeys& keys, std::string_view keyc,
+                        std::uint64_t expiresAt);
 // Deciphers through the carried script: a new script host per call.
 // Empty when the text does not decipher, fails its check or has expired.
 std::string Decode(std::string_view cipher, std::string_view key);
 // The same result as Decode for every input, computed natively.
 std::string DecodeNative(std::string_view cipher, std::string_view key);
+std::string DecodeNative(std::string_view cipher, const DerivedKeys& keys);
 
 }  // namespace lumbrix::AuthCode

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/ScriptHeap.h"
+#include "platform/automation/ScriptPrograms.h"
 
 namespace win {
 
@@ -204,45 +203,6 @@ VARIANT ReadResult(duk_context* ctx) {
   }
 }
 
-// ---- Compiled programs, shared by all engines of the process ---------------
-
-// Large programs (carried scripts loaded into engine after engine) are
-// compiled once per process and then loaded from their bytecode, which is
-// several times faster than compiling the text again. Entries are never
-// removed, so a found entry stays valid.
-class BytecodeCache {
- public:
-  static constexpr std::size_t kCachedFrom = 1024;
-
-  const std::string* Find(std::u16string_view source) {
-    if (source.size() < kCachedFrom) return nullptr;
-    std::lock_guard lock(mutex_);
-    const auto it = entries_.find(std::u16string(source));
-    return it == entries_.end() ? nullptr : &it->second;
-  }
-
-  bool Wanted(std::u16string_view source) {
-    if (source.size() < kCachedFrom) return false;
-    std::lock_guard lock(mutex_);
-    return entries_.size() < kEntries;
-  }
-
-  void Store(std::u16string_view source, const char* bytecode, std::size_t size) {
-    std::lock_guard lock(mutex_);
-    if (entries_.size() < kEntries) entries_.emplace(std::u16string(source), std::string(bytecode, size));
-  }
-
- private:
-  static constexpr std::size_t kEntries = 16;
-  std::mutex mutex_;
-  std::unordered_map<std::u16string, std::string> entries_;
-};
-
-BytecodeCache& Programs() {
-  static BytecodeCache cache;
-  return cache;
-}
-
 }  // namespace
 
 // Arms the deadline for the life of one call.
@@ -283,26 +243,56 @@ HRESULT ScriptEngine::Evaluate(std::u16string_view source, std::int32_t timeoutM
 }
 
 HRESULT ScriptEngine::Execute(std::u16string_view source, std::int32_t timeoutMs, EXCEPINFO* error) {
-  BytecodeCache& programs = Programs();
-  const std::string* bytecode = programs.Find(source);
-  const std::string bytes = bytecode ? std::string() : EngineBytes(source);
-  ProgramRequest program{{bytes.data(), bytes.size()},
-                         {bytecode ? bytecode->data() : nullptr, bytecode ? bytecode->size() : 0},
-                         !bytecode && programs.Wanted(source)};
+  ScriptProgramStore& programs = ScriptProgramStore::Instance();
+  // One deadline for loading and running, whichever way the program comes.
   Deadline deadline(*limits_, timeoutMs);
-  const duk_int_t loaded = duk_safe_call(ctx_, LoadProgramStep, &program, 0, 2);
-  if (loaded != DUK_EXEC_SUCCESS) {
+  if (const auto program = programs.Find(source)) {
+    if (LoadKept(program->bytecode)) return Finish(duk_safe_call(ctx_, RunProgramStep, nullptr, 1, 1), nullptr, error);
+    // Bytecode that does not load (another engine build): compile the text.
+    programs.Reject(source);
+  }
+  const std::string bytes = EngineBytes(source);
+  ProgramRequest compile{{bytes.data(), bytes.size()}, {nullptr, 0}, programs.Wanted(source)};
+  const duk_int_t compiled = duk_safe_call(ctx_, LoadProgramStep, &compile, 0, 2);
+  if (compiled != DUK_EXEC_SUCCESS) {
     // A failed protected call leaves its error and then undefined.
     duk_pop(ctx_);
-    return Finish(loaded, nullptr, error);
+    return Finish(compiled, nullptr, error);
   }
-  if (duk_is_buffer_data(ctx_, -1)) {
-    duk_size_t size = 0;
-    const auto* dumped = static_cast<const char*>(duk_get_buffer_data(ctx_, -1, &size));
-    programs.Store(source, dumped, size);
-  }
+  if (duk_is_buffer_data(ctx_, -1)) programs.Keep(source, DumpOnTop(), ScriptProgramOrigin::CompiledHere);
   duk_pop(ctx_);
   return Finish(duk_safe_call(ctx_, RunProgramStep, nullptr, 1, 1), nullptr, error);
+}
+
+// Leaves the loaded program on the stack when it loads; leaves nothing when
+// it does not.
+bool ScriptEngine::LoadKept(const std::string& bytecode) {
+  ProgramRequest load{{nullptr, 0}, {bytecode.data(), bytecode.size()}, false};
+  if (duk_safe_call(ctx_, LoadProgramStep, &load, 0, 2) != DUK_EXEC_SUCCESS) {
+    duk_pop_2(ctx_);
+    return false;
+  }
+  duk_pop(ctx_);
+  return true;
+}
+
+HRESULT ScriptEngine::Compile(std::u16string_view source, std::string* bytecode, EXCEPINFO* error) {
+  const std::string bytes = EngineBytes(source);
+  ProgramRequest compile{{bytes.data(), bytes.size()}, {nullptr, 0}, true};
+  const duk_int_t compiled = duk_safe_call(ctx_, LoadProgramStep, &compile, 0, 2);
+  if (compiled != DUK_EXEC_SUCCESS) {
+    duk_pop(ctx_);
+    return Finish(compiled, nullptr, error);
+  }
+  *bytecode = DumpOnTop();
+  duk_pop_2(ctx_);
+  return S_OK;
+}
+
+std::string ScriptEngine::DumpOnTop() {
+  duk_size_t size = 0;
+  const auto* dumped = static_cast<const char*>(duk_get_buffer_data(ctx_, -1, &size));
+  return std::string(dumped, size);
 }
 
 HRESULT ScriptEngine::Call(std::u16string_view procedure, std::span<const VARIANT> arguments, std::int32_t timeoutMs,

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/automation/ScriptControl.h"
@@ -44,12 +45,17 @@ class ScriptEngine {
   HRESULT Evaluate(std::u16string_view source, std::int32_t timeoutMs, VARIANT* result, EXCEPINFO* error);
   // A global program: its declarations become globals.
   HRESULT Execute(std::u16string_view source, std::int32_t timeoutMs, EXCEPINFO* error);
+  // Compiles a global program without running it and gives the engine's
+  // dump of it (ScriptPrograms tags it).
+  HRESULT Compile(std::u16string_view source, std::string* bytecode, EXCEPINFO* error);
   // Calls the global function `procedure` with `arguments`.
   HRESULT Call(std::u16string_view procedure, std::span<const VARIANT> arguments, std::int32_t timeoutMs,
                VARIANT* result, EXCEPINFO* error);
 
  private:
   class Deadline;
+  bool LoadKept(const std::string& bytecode);
+  std::string DumpOnTop();
   HRESULT Finish(int status, VARIANT* result, EXCEPINFO* error);
   HRESULT Describe(EXCEPINFO* error);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/automation/ScriptPrograms.h"
 #include "platform/kernel/CodePage.h"
+#include "script/carried/CarriedScripts.h"
 
 namespace lumbrix {
 namespace {
@@ -86,6 +88,19 @@ TEST(ScriptHost, EachInstanceHoldsOneComInitialisation) {
     EXPECT_EQ(win::ComInitializationDepth(), before + 2);
   }
   EXPECT_EQ(win::ComInitializationDepth(), before);
+}
+
+// The carried cipher script runs from the bytecode the build made; a host
+// that loads it gets exactly what the script's text computes.
+TEST(ScriptHost, TheCarriedScriptRunsFromItsBuildTimeBytecode) {
+  ScriptHost host;
+  ASSERT_TRUE(host.ExecuteStatement(kAuthCodeScript));
+  EXPECT_EQ(win::ScriptProgramOriginOf(win::WideFromMultiByte(win::CP_ACP, kAuthCodeScript)),
+            win::ScriptProgramOrigin::Provided);
+  EXPECT_EQ(host.Run("md5", {"abc"}), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(host.Run("base64_encode", {"Lumbrix"}), "THVtYnJpeA==");
+  const std::string cipher = host.Run("uc_authcode", {"plain text", "ENCODE", "key", "0"});
+  EXPECT_EQ(host.Run("uc_authcode", {cipher, "DECODE", "key", "0"}), "plain text");
 }
 
 }  // namespace

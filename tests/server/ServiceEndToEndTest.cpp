@@ -67,6 +67,26 @@ TEST_F(ServiceProcess, AnEditShowsAtTheNextRequest) {
   EXPECT_NE(SetApp({"--id", "9", "--notice", "no key"}), 0);
 }
 
+// The service keeps each application's derived keys between requests: a key
+// changed while it runs must be the one in force at the very next request.
+TEST_F(ServiceProcess, AKeyChangeShowsAtTheNextRequest) {
+  JsonDocument answer;
+  ASSERT_TRUE(answer.Parse(client_.GetInfo()));
+  ASSERT_EQ(answer.GetText("code"), "1");
+
+  const std::string newKey = "N3wk3yN3wk3yN3wk3yN3wk3yN3wk3yN3wk3yN3wk";
+  ASSERT_EQ(SetApp({"--id", "3", "--key", newKey}), 0);
+  EXPECT_EQ(client_.GetInfo(), "") << "the old key still deciphers";
+  ServiceClient renewed;
+  renewed.Init(build::kAppId, BaseAddress(), newKey);
+  ASSERT_TRUE(answer.Parse(renewed.GetInfo()));
+  EXPECT_EQ(answer.GetText("code"), "1");
+
+  ASSERT_EQ(SetApp({"--id", "3", "--key", std::string(build::kAppKey)}), 0);
+  ASSERT_TRUE(answer.Parse(client_.GetInfo()));
+  EXPECT_EQ(answer.GetText("code"), "1");
+}
+
 TEST_F(ServiceProcess, MalformedRequestsGetTheirStatusAndTheServiceGoesOn) {
   const std::string valid = "id=3&data=" + EscapeCipherText(AuthCode::Encode("1", build::kAppKey));
   const std::pair<std::string, std::string> cases[] = {

@@ -264,5 +264,23 @@ TEST(AuthCode, NativeAndScriptedDecodeAgreeOnArbitraryInput) {
   }
 }
 
+// The overloads that take derived keys give exactly the bytes of those that
+// take the key, for keys the ANSI reading changes (GBK text) and ASCII ones.
+TEST(AuthCode, DerivedKeysGiveTheSameResultsAsTheKey) {
+  for (const std::string& key : {std::string(kKey), win::AnsiText("密钥 key"), std::string("k")}) {
+    SCOPED_TRACE(key);
+    const AuthCode::DerivedKeys keys = AuthCode::DeriveKeys(key);
+    const std::string k = Md5Hex(win::MultiByteFromWide(win::CP_UTF8, win::WideFromMultiByte(win::CP_ACP, key)));
+    EXPECT_EQ(keys.keya, Md5Hex(k.substr(0, 16)));
+    EXPECT_EQ(keys.keyb, Md5Hex(k.substr(16, 16)));
+    EXPECT_EQ(AuthCode::EncodeFrame("plain", keys, "0a1b", 0), AuthCode::EncodeFrame("plain", key, "0a1b", 0));
+    const std::string cipher = AuthCode::Encode("plain", keys);
+    EXPECT_EQ(AuthCode::DecodeNative(cipher, keys), "plain");
+    EXPECT_EQ(AuthCode::DecodeNative(cipher, key), "plain");
+    EXPECT_EQ(AuthCode::Decode(cipher, key), "plain");
+    EXPECT_EQ(AuthCode::DecodeNative(cipher, AuthCode::DeriveKeys("other")), "");
+  }
+}
+
 }  // namespace
 }  // namespace lumbrix

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
+#include "platform/automation/ScriptPrograms.h"
 #include "platform/kernel/Clock.h"
 
 namespace win {
@@ -120,6 +124,70 @@ TEST(ScriptControlPrograms, ALargeProgramBehavesTheSameInEveryEngine) {
     EXPECT_EQ(result, VARIANT(std::int32_t(1)));
     EXPECT_EQ(AutomationCall(control.Get(), u"ExecuteStatement", {VARIANT(program + u" }")}), DISP_E_EXCEPTION);
   }
+}
+
+// Bytecode made ahead (at build time) is loaded instead of compiling the
+// text; bytecode of another engine build is refused, and bytecode that does
+// not load makes the engine compile the text: the program behaves the same.
+TEST(ScriptControlPrograms, BytecodeMadeAheadLoadsAndBadBytecodeFallsBackToTheText) {
+  const auto otherBuild = [](std::string bytecode) {
+    bytecode[bytecode.find("duktape ") + 8] = '9';
+    return bytecode;
+  };
+  const auto tagOnly = [](const std::string& bytecode) { return bytecode.substr(0, bytecode.find('\n') + 1); };
+  const struct Case {
+    const char* name;
+    std::size_t padding;  // characters of comment: short texts are never kept
+    std::function<std::string(const std::string&)> offered;
+    bool accepted;
+    ScriptProgramOrigin originAfterRun;
+  } cases[] = {
+      {"made by this build", 2000, [](const std::string& b) { return b; }, true, ScriptProgramOrigin::Provided},
+      {"made by another build", 2000, otherBuild, false, ScriptProgramOrigin::CompiledHere},
+      {"tagged, not bytecode", 2000, [&](const std::string& b) { return tagOnly(b) + "not bytecode"; }, true,
+       ScriptProgramOrigin::CompiledHere},
+      {"the tag alone", 2000, tagOnly, false, ScriptProgramOrigin::CompiledHere},
+      {"a short text", 10, [](const std::string& b) { return b; }, false, ScriptProgramOrigin::None},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string program = u"var runs = (runs || 0) + 1; function answer(x) { return x * 2; }";
+    program += u"/*" + std::u16string(c.padding, char16_t(u'a' + index++)) + u"*/";
+    const std::string made = CompileScriptProgram(program);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(ProvideScriptProgram(program, c.offered(made)), c.accepted);
+    for (int engine = 0; engine < 2; ++engine) {
+      ComPtr<IDispatch> control;
+      CreateObjectFromProgID(u"ScriptControl", control.Put());
+      AutomationPut(control.Get(), u"Language", VARIANT(u"JScript"));
+      ASSERT_EQ(AutomationCall(control.Get(), u"ExecuteStatement", {VARIANT(program)}), S_OK);
+      VARIANT result;
+      AutomationCall(control.Get(), u"Run", {VARIANT(u"answer"), VARIANT(std::int32_t(21))}, &result);
+      EXPECT_EQ(result, VARIANT(std::int32_t(42)));
+      AutomationCall(control.Get(), u"Eval", {VARIANT(u"runs")}, &result);
+      EXPECT_EQ(result, VARIANT(std::int32_t(1)));
+      EXPECT_EQ(ScriptProgramOriginOf(program), c.originAfterRun);
+    }
+  }
+  EXPECT_EQ(CompileScriptProgram(u"function broken( {"), "");
+}
+
+// A program loaded from bytecode runs under the same deadline as one
+// compiled from its text.
+TEST(ScriptControlPrograms, AKeptProgramStillStopsAtTheTimeout) {
+  std::u16string endless = u"for (;;) {}";
+  endless += u"/*" + std::u16string(2000, u'z') + u"*/";
+  for (int engine = 0; engine < 2; ++engine) {
+    ComPtr<IDispatch> control;
+    CreateObjectFromProgID(u"ScriptControl", control.Put());
+    AutomationPut(control.Get(), u"Language", VARIANT(u"JScript"));
+    AutomationPut(control.Get(), u"Timeout", VARIANT(std::int32_t(200)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(AutomationCall(control.Get(), u"ExecuteStatement", {VARIANT(endless)}), E_ABORT) << engine;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << engine;
+  }
+  EXPECT_EQ(ScriptProgramOriginOf(endless), ScriptProgramOrigin::CompiledHere);
 }
 
 TEST_F(ScriptControlTest, ResetGivesAFreshEngine) {
