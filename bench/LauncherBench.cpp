@@ -1,40 +1,72 @@
 // The launcher from process start to its first painted window, against the
-// local reference service, and its resident memory then. The run is
-// lumbrix-snapshot with no virtual time to spend: it paints, snapshots once
-// and ends. Goals: under 150 ms, under 40 MiB.
+// local reference service, and its resident memory then, each beside the
+// floor program (the same libraries linked, nothing run) started in turn in
+// the same run. The launcher run is lumbrix-snapshot with no virtual time to
+// spend: it paints, snapshots once and ends. Goals: at most 2.5 times the
+// floor's time, at most 25 MiB peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "tests/support/ReferenceService.h"
 
 namespace {
 
+namespace t = lumbrix::testing;
+
+struct Run {
+  double seconds = 0;
+  long maxRssKiB = 0;
+};
+
+Run TimeRun(const std::string& program, const std::vector<std::string>& arguments) {
+  const auto start = std::chrono::steady_clock::now();
+  t::ChildProcess run(program, arguments, true);
+  int status = 0;
+  rusage usage{};
+  wait4(run.Pid(), &status, 0, &usage);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.Wait();
+  return Run{seconds, usage.ru_maxrss};
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
 void StartToFirstPaint(benchmark::State& state) {
-  namespace t = lumbrix::testing;
-  const std::string snapshot = LUMBRIX_SNAPSHOT_BINARY;
   t::TempDir dir;
   t::ReferenceService server(dir.Path());
   if (!server.Start()) {
     state.SkipWithError("the service did not start");
     return;
   }
-  long peakKiB = 0;
+  const std::vector<std::string> arguments{"--out",     (dir.Path() / "out").string(), "--ms", "0",
+                                           "--service", server.BaseAddress()};
+  std::vector<double> launcher, floor;
+  long peakKiB = 0, floorPeakKiB = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    t::ChildProcess run(snapshot,
-                        {"--out", (dir.Path() / "out").string(), "--ms", "0", "--service", server.BaseAddress()}, true);
-    int status = 0;
-    rusage usage{};
-    wait4(run.Pid(), &status, 0, &usage);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    peakKiB = std::max(peakKiB, usage.ru_maxrss);
-    run.Wait();
+    // The pair in turn, so both see the same machine.
+    const Run base = TimeRun(LUMBRIX_FLOOR_BINARY, {});
+    const Run run = TimeRun(LUMBRIX_SNAPSHOT_BINARY, arguments);
+    state.SetIterationTime(run.seconds);
+    launcher.push_back(run.seconds * 1e3);
+    floor.push_back(base.seconds * 1e3);
+    peakKiB = std::max(peakKiB, run.maxRssKiB);
+    floorPeakKiB = std::max(floorPeakKiB, base.maxRssKiB);
   }
+  state.counters["median_ms"] = Median(launcher);
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["x_floor"] = Median(launcher) / std::max(1e-9, Median(floor));
   state.counters["max_rss_MiB"] = double(peakKiB) / 1024.0;
+  state.counters["floor_rss_MiB"] = double(floorPeakKiB) / 1024.0;
 }
-BENCHMARK(StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

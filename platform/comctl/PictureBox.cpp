@@ -1,12 +1,17 @@
-// The picture box: a still or animated picture (GIF frames and their delays
-// through GDI+), fitted to cover the box. Each frame is drawn to the box's
-// size the first time it is shown and kept so; once every frame is kept,
-// the full-size picture is released: a large animation costs only its small
-// frames.
+// The picture box: a still or animated picture, fitted to cover the box.
+// Each frame is drawn to the box's size the first time it is shown and kept
+// so. A GIF is read one frame at a time (GifFrames): showing the first frame
+// decodes only that frame, and each later one is decoded when its timer
+// first fires. Other pictures, and GIFs that reader does not take, load
+// through GDI+; once every frame is kept the full-size picture is released.
+// Either way a large animation costs only its small frames.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "platform/comctl/ControlState.h"
+#include "platform/comctl/GifFrames.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdiplus/GdiPlus.h"
@@ -22,12 +27,14 @@ constexpr UINT kDefaultDelayMs = 100;
 
 struct Frame {
   UniqueHbitmap pixels;  // empty until first shown
+  bool broken = false;   // its data would not decode: not tried again
   UINT delayMs = kDefaultDelayMs;
 };
 
 struct PictureState {
   std::vector<unsigned char> bytes;
-  UniqueGpImage image;  // the full-size picture, while frames are still to draw
+  std::optional<GifFrames> gif;  // read frame by frame, while frames are still to draw
+  UniqueGpImage image;           // the full-size picture through GDI+, likewise
   const GUID* dimension = nullptr;
   std::vector<Frame> frames;
   bool decoded = false;
@@ -38,7 +45,11 @@ struct PictureState {
     ReleaseImage();
     decoded = false;
   }
-  void ReleaseImage() { image.reset(); }
+  void ReleaseImage() {
+    gif.reset();
+    image.reset();
+  }
+  bool Loaded() const { return gif || image; }
   bool AllFramesDrawn() const {
     return std::all_of(frames.begin(), frames.end(), [](const Frame& f) { return bool(f.pixels); });
   }
@@ -90,9 +101,15 @@ void Decode(HWND window, PictureState& s) {
   RECT box;
   GetClientRect(window, &box);
   s.decodedFor = SIZE{box.right, box.bottom};
-  if (!s.bytes.empty()) s.image = Load(s.bytes);
-  if (!s.image || box.right <= 0 || box.bottom <= 0) {
+  s.gif = GifFrames::Open(s.bytes);
+  if (!s.gif && !s.bytes.empty()) s.image = Load(s.bytes);
+  if (!s.Loaded() || box.right <= 0 || box.bottom <= 0) {
     s.ReleaseImage();
+    return;
+  }
+  if (s.gif) {
+    s.frames.resize(s.gif->Count());
+    for (std::size_t i = 0; i < s.frames.size(); ++i) s.frames[i].delayMs = DelayMs(s.gif->DelayHundredths(i));
     return;
   }
   UINT count = 1;
@@ -162,9 +179,21 @@ bool DrawIndexedFrame(GpImage* image, UINT w, UINT h, HBITMAP target, int boxWid
 // The frame drawn to cover the box: scaled to fill it, centred, cropped.
 void DrawFrame(HWND window, PictureState& s, std::size_t index) {
   Frame& frame = s.frames[index];
-  if (frame.pixels || !s.image) return;
+  if (frame.pixels || frame.broken || !s.Loaded()) return;
   RECT box;
   GetClientRect(window, &box);
+  if (s.gif) {
+    frame.pixels.reset(CreateCompatibleBitmap(nullptr, box.right, box.bottom));
+    const gdi::PixelView out = gdi::PixelsOf(frame.pixels.get());
+    if (out.data && s.gif->Draw(index, out.data, out.width, out.height, out.stride)) {
+      gdi::MarkBitmapDirty(frame.pixels.get());
+    } else {
+      frame.pixels.reset();
+      frame.broken = true;
+    }
+    if (s.AllFramesDrawn()) s.ReleaseImage();
+    return;
+  }
   if (s.dimension) GdipImageSelectActiveFrame(s.image.get(), s.dimension, UINT(index));
   UINT w = 0, h = 0;
   GdipGetImageWidth(s.image.get(), &w);
@@ -216,14 +245,16 @@ LRESULT PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case PBM_SETIMAGE: {
       // Loaded once here; the frames are drawn as they are first shown.
-      const auto* bytes = reinterpret_cast<const unsigned char*>(lParam);
+      std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(lParam), lParam ? wParam : 0);
+      // A GIF is kept without whatever follows its end.
+      if (const auto gif = GifFrames::Open(bytes)) bytes = bytes.first(gif->Length());
       s->Drop();
-      s->bytes.assign(bytes, bytes ? bytes + wParam : bytes);
+      s->bytes.assign(bytes.begin(), bytes.end());
       Decode(window, *s);
       s->shown = 0;
       ScheduleNext(window, *s);
       InvalidateRect(window, nullptr, FALSE);
-      return bool(s->image);
+      return s->Loaded();
     }
     case PBM_GETFRAME: return LRESULT(s->shown);
     case PBM_GETFRAMECOUNT: return LRESULT(s->frames.size());

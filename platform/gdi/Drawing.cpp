@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/gdi/GdiObjects.h"
 
@@ -50,6 +52,52 @@ BlitPair Pair(HDC dst, HDC src) {
   return p;
 }
 
+// Applies `combine(dst, src)` along one row span.
+template <typename Combine>
+void CombineSpan(std::uint32_t* out, const std::uint32_t* in, int n, Combine combine) {
+  for (int i = 0; i < n; ++i) combine(out[i], in[i]);
+}
+
+struct CopyPixel {
+  void operator()(std::uint32_t& d, std::uint32_t s) const { d = s; }
+};
+// A plain copy of a span is one memcpy (spans never overlap: a bitmap
+// copied onto itself is read from a separate copy).
+void CombineSpan(std::uint32_t* out, const std::uint32_t* in, int n, CopyPixel) {
+  std::memcpy(out, in, std::size_t(n) * sizeof(std::uint32_t));
+}
+
+// Nothing scales or mirrors: destination pixel (dx, dy) takes source pixel
+// (dx - x + sx, dy - y + sy), so each row is one span with no arithmetic per
+// pixel. The source rectangle is read from a copy when source and
+// destination are one bitmap, so overlapping copies read the old pixels.
+template <typename Combine>
+void TransferUnscaled(const BlitPair& p, int x, int y, int w, int h, int sx, int sy, Combine combine) {
+  const Bitmap& from = *p.srcBits;
+  const int shiftX = sx - x, shiftY = sy - y;
+  // Destination columns and rows whose source pixel lies inside the source bitmap.
+  const RECT area{std::max(x, -shiftX), std::max(y, -shiftY), std::min(x + w, from.width - shiftX),
+                  std::min(y + h, from.height - shiftY)};
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  std::vector<std::uint32_t> copy;
+  const bool same = &from == p.dstBits.get();
+  const int copyWidth = area.right - area.left;
+  if (same) {
+    copy.resize(std::size_t(copyWidth) * std::size_t(area.bottom - area.top));
+    for (int row = area.top; row < area.bottom; ++row)
+      std::memcpy(copy.data() + std::size_t(row - area.top) * copyWidth, from.Row(row + shiftY) + area.left + shiftX,
+                  std::size_t(copyWidth) * sizeof(std::uint32_t));
+  }
+  auto sourceAt = [&](int dx, int dy) {
+    return same ? copy.data() + std::size_t(dy - area.top) * copyWidth + (dx - area.left)
+                : from.Row(dy + shiftY) + dx + shiftX;
+  };
+  ForEachDrawable(*p.dst, *p.dstBits, area, [&](const RECT& r) {
+    for (int dy = r.top; dy < r.bottom; ++dy)
+      CombineSpan(p.dstBits->Row(dy) + r.left, sourceAt(r.left, dy), r.right - r.left, combine);
+  });
+}
+
 // Maps destination pixels to source pixels (nearest neighbour) and calls
 // `combine(dst, src)` for each pair inside both bitmaps and the clip.
 template <typename Combine>
@@ -57,6 +105,10 @@ BOOL Transfer(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int 
   BlitPair p = Pair(dst, src);
   if (!p.ok()) return FALSE;
   if (w == 0 || h == 0) return TRUE;
+  if (w == sw && h == sh && w > 0 && h > 0) {
+    TransferUnscaled(p, x, y, w, h, sx, sy, combine);
+    return TRUE;
+  }
   const Bitmap& from = *p.srcBits;
   const bool same = &from == p.dstBits.get();
   // Reading and writing one bitmap: read from a copy of the source rows.
@@ -140,8 +192,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
   switch (rop & ~(CAPTUREBLT | NOMIRRORBITMAP)) {
-    case SRCCOPY:
-      return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d = s; });
+    case SRCCOPY: return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, CopyPixel{});
     case SRCAND:
       return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [](std::uint32_t& d, std::uint32_t s) { d &= s; });
     case SRCPAINT:

@@ -7,6 +7,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/user/WindowSystem.h"
+#include "tests/platform/comctl/GifBlocks.h"
 #include "tools/gif/GifWriter.h"
 
 namespace win {
@@ -197,6 +198,37 @@ TEST_F(CommonControlsTest, PictureBoxShowsTheSecondFrameAfterOneSecond) {
   EXPECT_EQ(SendMessageA(box, PBM_GETFRAME, 0, 0), 1);
   EXPECT_EQ(colourAt(), RGB(0, 0, 255));
   EXPECT_FALSE(SendMessageA(box, PBM_SETIMAGE, 4, LPARAM("GIF8")));
+}
+
+// Each frame is decoded when it is first shown: a damaged third frame
+// leaves the first two showing, shows the face colour in its second and
+// the animation goes on. Bytes after the GIF's end are no part of it.
+TEST_F(CommonControlsTest, PictureBoxDecodesEachFrameWhenItIsFirstShown) {
+  using lumbrix::tools::GifFrame;
+  using lumbrix::tools::NearestIndex;
+  std::vector<GifFrame> frames;
+  for (std::uint8_t colour : {NearestIndex(255, 0, 0), NearestIndex(0, 0, 255), NearestIndex(0, 255, 0)})
+    frames.push_back(GifFrame{std::vector<std::uint8_t>(400 * 100, colour), 100});
+  auto gif = lumbrix::tools::EncodeGif(400, 100, lumbrix::tools::StandardPalette(), frames);
+  gif[comctl::ImageDescriptors(gif)[2] + 10] = 13;  // an LZW code size no GIF has
+  gif.resize(gif.size() + 4096, 0);
+  HWND box = Make(kPictureBoxClass, "", 0, 0, 0, 100, 50);
+  ASSERT_TRUE(SendMessageA(box, PBM_SETIMAGE, gif.size(), LPARAM(gif.data())));
+  EXPECT_EQ(SendMessageA(box, PBM_GETFRAMECOUNT, 0, 0), 3);
+  auto colourAfter = [&](std::uint64_t ms) {
+    clock_.clock().Advance(ms);
+    user::PumpPendingMessages();
+    HDC dc = GetDC(box);
+    const COLORREF c = GetPixel(dc, 50, 25);
+    ReleaseDC(box, dc);
+    return c;
+  };
+  EXPECT_EQ(colourAfter(0), RGB(255, 0, 0));
+  EXPECT_EQ(colourAfter(1000), RGB(0, 0, 255));
+  EXPECT_EQ(colourAfter(1000), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(SendMessageA(box, PBM_GETFRAME, 0, 0), 2);
+  EXPECT_EQ(colourAfter(1000), RGB(255, 0, 0));
+  EXPECT_EQ(colourAfter(1000), RGB(0, 0, 255));
 }
 
 }  // namespace
