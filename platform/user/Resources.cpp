@@ -185,6 +185,24 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   return static_cast<HICON>(static_cast<void*>(LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
 }
 
+HICON CreateIconIndirect(const ICONINFO* info) {
+  const gdi::PixelView source = info ? gdi::PixelsOf(info->hbmColor) : gdi::PixelView{};
+  if (source.data == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto icon = std::make_shared<Icon>();
+  icon->width = source.width;
+  icon->height = source.height;
+  icon->pixels = CreateCompatibleBitmap(nullptr, source.width, source.height);
+  const gdi::PixelView copy = gdi::PixelsOf(icon->pixels);
+  for (int y = 0; y < source.height; ++y)
+    std::memcpy(copy.data + std::size_t(y) * copy.stride, source.data + std::size_t(y) * source.stride,
+                std::size_t(source.width) * 4);
+  gdi::MarkBitmapDirty(icon->pixels);
+  return Icons().Add(std::move(icon));
+}
+
 BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon) ? TRUE : FALSE; }
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int cx, int cy, UINT, HBRUSH, UINT) {

@@ -290,6 +290,16 @@ HINSTANCE GetModuleHandleA(LPCSTR name);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
+// An icon from a colour bitmap with alpha, which is copied; the mask is not
+// read (the colour bitmap's alpha is the icon's shape).
+struct ICONINFO {
+  BOOL fIcon;
+  DWORD xHotspot;
+  DWORD yHotspot;
+  HBITMAP hbmMask;
+  HBITMAP hbmColor;
+};
+HICON CreateIconIndirect(const ICONINFO* info);
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker, UINT flags);
 inline constexpr UINT DI_NORMAL = 0x3;
 

@@ -102,6 +102,9 @@ TEST_F(GdiPlusTest, BitmapHandlesConvertBothWaysKeepingPixels) {
   dib.bits[7] = 0x80402010u;
   GpBitmap* bitmap = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromHBITMAP(dib.bitmap, nullptr, &bitmap), Ok);
+  PixelFormat format = 0;
+  GdipGetImagePixelFormat(bitmap, &format);
+  EXPECT_EQ(format, PixelFormat32bppPARGB);  // the alpha kept, premultiplied
   HBITMAP back = nullptr;
   ASSERT_EQ(GdipCreateHBITMAPFromBitmap(bitmap, &back, 0), Ok);
   BITMAP record{};
