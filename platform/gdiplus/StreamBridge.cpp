@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdiplus/GdiPlusBridge.h"
+#include "platform/gdiplus/ImageSizeGuard.h"
 #include "platform/gdiplus/LibGdiplus.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -133,11 +134,27 @@ bool ReplaceFile(const std::string& name, const std::vector<unsigned char>& byte
   return true;
 }
 
+// Whether the image at the stream's position declares a size that can be
+// decoded and drawn; the header is peeked, the position left as it was.
+bool DeclaresLoadableSize() {
+  constexpr int kHeaderBytes = 64 * 1024;  // enough for a JPEG's markers before its frame
+  std::vector<BYTE> header(kHeaderBytes);
+  header.resize(std::size_t(ReadBytes(header.data(), kHeaderBytes, TRUE)));
+  const auto size = gdiplus::ReadDeclaredSize(header);
+  return !size || gdiplus::IsLoadableSize(*size);
+}
+
 }  // namespace
 
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
   if (stream == nullptr || image == nullptr) return InvalidParameter;
   BindStream bound(stream);
+  // A picture too large to decode or draw answers as the platform does when
+  // it cannot hold one.
+  if (!DeclaresLoadableSize()) {
+    *image = nullptr;
+    return OutOfMemory;
+  }
   return lib::GdipLoadImageFromDelegate_linux(GetHeader, GetBytes, PutBytes, Seek, Close, Size, image);
 }
 
