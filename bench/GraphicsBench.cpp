@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "graphics/GdipBitmap.h"
+#include "graphics/GdipMatrix.h"
+#include "graphics/GdipPath.h"
+#include "graphics/GdipRegion.h"
 #include "platform/gdiplus/GdiPlusHandles.h"
 #include "platform/kernel/GlobalMemory.h"
 
@@ -141,5 +144,58 @@ void BM_RotateFlat(benchmark::State& state) {
   win::GdipDisposeImage(target);
 }
 BENCHMARK(BM_RotateFlat)->Unit(benchmark::kMillisecond);
+
+// ---- A rounded rectangle and its bounds ---------------------------------------
+
+void BM_RoundRectBoundsWrapper(benchmark::State& state) {
+  StartGraphics();
+  lumbrix::GdipPath path;
+  path.Create();
+  for (auto _ : state) {
+    path.Reset();
+    path.AddRoundRect(10, 20, 300, 200, 25);
+    benchmark::DoNotOptimize(path.GetWorldBounds());
+  }
+}
+BENCHMARK(BM_RoundRectBoundsWrapper);
+
+void BM_RoundRectBoundsFlat(benchmark::State& state) {
+  StartGraphics();
+  win::GpPath* path = nullptr;
+  win::GdipCreatePath(win::FillModeAlternate, &path);
+  for (auto _ : state) {
+    win::GdipResetPath(path);
+    win::GdipAddPathArc(path, 235, 20, 75, 50, 270, 90);
+    win::GdipAddPathArc(path, 235, 170, 75, 50, 0, 90);
+    win::GdipAddPathArc(path, 10, 170, 75, 50, 90, 90);
+    win::GdipAddPathArc(path, 10, 20, 75, 50, 180, 90);
+    win::GdipClosePathFigure(path);
+    win::GpRectF bounds{};
+    win::GdipGetPathWorldBounds(path, &bounds, nullptr, nullptr);
+    benchmark::DoNotOptimize(bounds);
+  }
+  win::GdipDeletePath(path);
+}
+BENCHMARK(BM_RoundRectBoundsFlat);
+
+// ---- 1,000 overlapping rectangles into one region, then its scans ------------
+
+void BM_CombineRectsThenScans(benchmark::State& state) {
+  StartGraphics();
+  lumbrix::GdipMatrix identity;
+  identity.Create();
+  std::vector<lumbrix::Rect> scans;
+  std::uint32_t count = 0;
+  for (auto _ : state) {
+    lumbrix::GdipRegion region;
+    region.Create();
+    region.MakeEmpty();
+    for (int i = 0; i < 1000; ++i) region.CombineRectI({i * 37 % 600, i * 53 % 400, 24, 16}, win::CombineModeUnion);
+    count = region.GetScansI(&identity, scans);
+    benchmark::DoNotOptimize(scans.data());
+  }
+  state.counters["scans"] = double(count);
+}
+BENCHMARK(BM_CombineRectsThenScans)->Unit(benchmark::kMillisecond);
 
 }  // namespace
