@@ -62,4 +62,16 @@ GpStatus GdipBitmapApplyEffect(GpBitmap* bitmap, CGpEffect* effect, RECT*, BOOL,
   return NotImplemented;
 }
 
+GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix*, REAL) {
+  if (path == nullptr || pen == nullptr) return InvalidParameter;
+  return NotImplemented;
+}
+
+GpStatus GdipWarpPath(GpPath* path, GpMatrix*, const GpPointF* points, INT count, REAL, REAL, REAL, REAL, WarpMode,
+                      REAL) {
+  // The destination is a parallelogram (3 points) or a quadrilateral (4).
+  if (path == nullptr || points == nullptr || (count != 3 && count != 4)) return InvalidParameter;
+  return NotImplemented;
+}
+
 }  // namespace win

@@ -59,6 +59,15 @@ GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCached
 GpStatus GdipDeleteCachedBitmap(GpCachedBitmap* cached);
 GpStatus GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cached, INT x, INT y);
 
+// ---- Paths ---------------------------------------------------------------------
+// libgdiplus answers Ok to these but only flattens the path: no outline is
+// made and no warp applied. The platform answers NotImplemented instead and
+// leaves the path as it was, so a caller never takes the flattened path for
+// the result.
+GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix* matrix, REAL flatness);
+GpStatus GdipWarpPath(GpPath* path, GpMatrix* matrix, const GpPointF* points, INT count, REAL srcX, REAL srcY,
+                      REAL srcWidth, REAL srcHeight, WarpMode mode, REAL flatness);
+
 // ---- Regions over platform regions -------------------------------------------
 GpStatus GdipCreateRegionHrgn(HRGN hrgn, GpRegion** region);
 GpStatus GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HRGN* hrgn);

@@ -164,9 +164,6 @@ GpStatus GdipAddPathStringI(GpPath* path, const WCHAR* text, INT length, const G
                             REAL emSize, const GpRect* layout, const GpStringFormat* format);
 GpStatus GdipFlattenPath(GpPath* path, GpMatrix* matrix, REAL flatness);
 GpStatus GdipWindingModeOutline(GpPath* path, GpMatrix* matrix, REAL flatness);
-GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix* matrix, REAL flatness);
-GpStatus GdipWarpPath(GpPath* path, GpMatrix* matrix, const GpPointF* points, INT count, REAL srcX, REAL srcY,
-                      REAL srcWidth, REAL srcHeight, WarpMode mode, REAL flatness);
 GpStatus GdipTransformPath(GpPath* path, GpMatrix* matrix);
 GpStatus GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, const GpMatrix* matrix, const GpPen* pen);
 GpStatus GdipGetPathWorldBoundsI(GpPath* path, GpRect* bounds, const GpMatrix* matrix, const GpPen* pen);

@@ -203,14 +203,17 @@ TEST_F(PathOpsTest, FlattenLeavesOnlyLinesAndCanTransform) {
 
 // libgdiplus answers Ok to a widen but only flattens the path; the outline
 // of the pen is not made. Its answer is passed on as it is.
-TEST_F(PathOpsTest, WidenAnswersOkButOnlyFlattens) {
+// The platform cannot widen or warp: it says so and leaves the path whole,
+// rather than answering Ok with the path only flattened.
+TEST_F(PathOpsTest, WidenAnswersNotImplementedAndLeavesThePath) {
   GdipPen pen;
   MakePen(pen, 4);
-  ASSERT_TRUE(path.Widen(pen));
-  std::vector<std::uint8_t> types;
-  ASSERT_TRUE(path.GetPathTypes(types));
-  for (const std::uint8_t type : types) EXPECT_NE(type & 0x07, 3);
-  ExpectBounds(path.GetWorldBounds(), {0, 0, 20, 10}, 0.1f);  // not grown by the pen
+  std::vector<std::uint8_t> before, after;
+  ASSERT_TRUE(path.GetPathTypes(before));
+  EXPECT_FALSE(path.Widen(pen));
+  EXPECT_EQ(LastStatus(), win::NotImplemented);
+  ASSERT_TRUE(path.GetPathTypes(after));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(PathOpsTest, WidenWithoutAPenIsRefused) {
@@ -268,14 +271,16 @@ TEST_F(PathOpsTest, OutlineAnswersNotImplementedAfterFlattening) {
 
 // libgdiplus answers Ok to a warp but only flattens (and transforms) the
 // path; the warp itself is not applied. Its answer is passed on as it is.
-TEST_F(PathOpsTest, WarpAnswersOkButOnlyFlattens) {
+TEST_F(PathOpsTest, WarpAnswersNotImplementedAndLeavesThePath) {
   const std::vector<PointF> doubled{{0, 0}, {40, 0}, {0, 20}, {40, 20}};
-  EXPECT_TRUE(path.Warp(doubled, RectF{0, 0, 20, 10}));
-  EXPECT_EQ(LastStatus(), win::Ok);
-  std::vector<std::uint8_t> types;
-  ASSERT_TRUE(path.GetPathTypes(types));
-  for (const std::uint8_t type : types) EXPECT_NE(type & 0x07, 3);
-  ExpectBounds(path.GetWorldBounds(), {0, 0, 20, 10}, 0.1f);  // not 40 x 20
+  std::vector<std::uint8_t> before, after;
+  ASSERT_TRUE(path.GetPathTypes(before));
+  EXPECT_FALSE(path.Warp(doubled, RectF{0, 0, 20, 10}));
+  EXPECT_EQ(LastStatus(), win::NotImplemented);
+  ASSERT_TRUE(path.GetPathTypes(after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(path.Warp(std::vector<PointF>{{0, 0}, {1, 1}}, RectF{0, 0, 20, 10}));
+  EXPECT_EQ(LastStatus(), win::InvalidParameter);
 }
 
 }  // namespace
