@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdiplus/GdiPlusHandles.h"
+#include "platform/user/ResourceTable.h"
 #include "tests/graphics/Pictures.h"
 #include "tests/support/Dib.h"
 
@@ -126,6 +127,33 @@ TEST(BitmapCreate, IconsAndResourcesAnswerWhatThePlatformHas) {
   const win::HICON icon = bitmap.GetHICON();
   EXPECT_EQ(icon != nullptr, LastStatus() == win::Ok);
   if (icon != nullptr) win::DestroyIcon(icon);
+}
+
+TEST(BitmapCreate, AnIconAndAResourceBecomeBitmapsOfTheirPicture) {
+  GdipBitmap source;
+  ASSERT_TRUE(source.Create(5, 3));
+  ASSERT_TRUE(source.SetPixel(4, 2, 0xFF204080u));
+  const win::HICON icon = source.GetHICON();
+  ASSERT_NE(icon, nullptr);
+  GdipBitmap fromIcon;
+  ASSERT_TRUE(fromIcon.CreateFromHICON(icon));
+  win::DestroyIcon(icon);
+  EXPECT_EQ(fromIcon.GetWidth(), 5u);
+  EXPECT_EQ(fromIcon.GetHeight(), 3u);
+  EXPECT_EQ(fromIcon.GetPixel(4, 2), 0xFF204080u);
+
+  std::vector<std::uint8_t> png = source.SaveToBytes();
+  ASSERT_FALSE(png.empty());
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  const win::ResourceEntry table[] = {{win::MAKEINTRESOURCEA(12), win::IMAGE_ICON, bytes},
+                                      {"PICTURE", win::IMAGE_ICON, bytes}};
+  ASSERT_TRUE(win::SetModuleResources(table));
+  GdipBitmap byName, byNumber;
+  EXPECT_TRUE(byName.CreateFromResource(win::GetModuleHandleA(nullptr), "picture"));
+  EXPECT_TRUE(byNumber.CreateFromResource(win::GetModuleHandleA(nullptr), std::uint16_t(12)));
+  EXPECT_EQ(byName.GetPixel(4, 2), 0xFF204080u);
+  EXPECT_EQ(byNumber.GetWidth(), 5u);
+  win::SetModuleResources({});
 }
 
 TEST(BitmapDispose, IsFalseWhenEmptyAndReadsAfterItFail) {
