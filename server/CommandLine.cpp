@@ -6,14 +6,14 @@ namespace lumbrix::server {
 
 namespace {
 
-struct CommandSpec {
+struct CommandRule {
   std::vector<std::string> words;
   std::vector<std::string> allowed;
   std::vector<std::string> required;
 };
 
-const std::vector<CommandSpec>& Commands() {
-  static const std::vector<CommandSpec> commands = {
+const std::vector<CommandRule>& Commands() {
+  static const std::vector<CommandRule> commands = {
       {{"admin", "init"}, {"db", "demo"}, {"db"}},
       {{"admin", "set-app"},
        {"db", "id", "key", "notice", "version", "update-data", "state", "static-data"},
@@ -38,19 +38,19 @@ std::string Joined(const std::vector<std::string>& words) {
 
 void CheckAgainstCommand(CommandLine& line) {
   const auto& commands = Commands();
-  const auto spec =
-      std::find_if(commands.begin(), commands.end(), [&](const CommandSpec& c) { return c.words == line.words; });
-  if (spec == commands.end()) {
+  const auto rule =
+      std::find_if(commands.begin(), commands.end(), [&](const CommandRule& c) { return c.words == line.words; });
+  if (rule == commands.end()) {
     line.error = line.words.empty() ? "no command given" : "unknown command \"" + Joined(line.words) + "\"";
     return;
   }
   for (const auto& [name, value] : line.options) {
-    if (std::find(spec->allowed.begin(), spec->allowed.end(), name) == spec->allowed.end()) {
+    if (std::find(rule->allowed.begin(), rule->allowed.end(), name) == rule->allowed.end()) {
       line.error = "unknown option --" + name + " for " + Joined(line.words);
       return;
     }
   }
-  for (const auto& name : spec->required) {
+  for (const auto& name : rule->required) {
     if (!line.Has(name)) {
       line.error = Joined(line.words) + " needs --" + name;
       return;
