@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "platform/automation/ScriptControl.h"
+#include "platform/kernel/MainThread.h"
 
 namespace win {
 
@@ -11,9 +13,19 @@ const IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 
 
 namespace {
 
-// Never destroyed: automation calls may still run in exit handlers.
+// The main thread's record is never destroyed: automation calls may still
+// run in exit handlers. Other threads free theirs when they end.
 EXCEPINFO& LastError() {
-  thread_local auto* error = new EXCEPINFO();
+  thread_local std::unique_ptr<EXCEPINFO> owned;
+  thread_local EXCEPINFO* error = nullptr;
+  if (!error) {
+    if (kernel::IsMainThread()) {
+      error = new EXCEPINFO();
+    } else {
+      owned = std::make_unique<EXCEPINFO>();
+      error = owned.get();
+    }
+  }
   return *error;
 }
 

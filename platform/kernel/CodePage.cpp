@@ -6,7 +6,10 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
+
+#include "platform/kernel/MainThread.h"
 
 namespace win {
 
@@ -35,8 +38,18 @@ class GbkConverter {
   GbkConverter& operator=(const GbkConverter&) = delete;
 
   static GbkConverter& ForThisThread() {
-    // Never destroyed: texts are still converted in exit handlers.
-    thread_local auto* converter = new GbkConverter();
+    // The main thread's converter is never destroyed: texts are still
+    // converted in exit handlers. Other threads free theirs when they end.
+    thread_local std::unique_ptr<GbkConverter> owned;
+    thread_local GbkConverter* converter = nullptr;
+    if (!converter) {
+      if (kernel::IsMainThread()) {
+        converter = new GbkConverter();
+      } else {
+        owned = std::make_unique<GbkConverter>();
+        converter = owned.get();
+      }
+    }
     return *converter;
   }
 

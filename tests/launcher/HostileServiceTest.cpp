@@ -15,11 +15,12 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowSystem.h"
 #include "tests/launcher/HeadlessLauncher.h"
+#include "tests/support/MemoryBounds.h"
 
 namespace lumbrix {
 namespace {
 
-constexpr long kMemoryBoundKiB = 100 * 1024;
+constexpr long kMemoryBoundKiB = 100 * 1024 * testing::kMemoryBoundFactor;
 // Exit codes of a run that went wrong, told apart from the launcher's own 0.
 constexpr int kNoBoxShown = 3, kTooMuchMemory = 4, kNoFailurePath = 5;
 

@@ -8,6 +8,7 @@
 
 #include "tests/launcher/FramePixels.h"
 #include "tests/launcher/HeadlessLauncher.h"
+#include "tests/support/MemoryBounds.h"
 
 namespace lumbrix {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr int kCharacters = 100000;
 // The launcher's own run needs some tens of MiB; a notice drawn whole
 // would need a picture of its full width.
-constexpr long kMemoryBoundKiB = 100 * 1024;
+constexpr long kMemoryBoundKiB = 100 * 1024 * testing::kMemoryBoundFactor;
 
 using testing::LabelRow;
 
