@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,13 @@
 #include "platform/comctl/CommCtrl.h"
 #include "platform/display/Display.h"
 #include "platform/user/WindowSystem.h"
+#include "tests/controls/SubclassChecks.h"
 
 namespace lumbrix {
 namespace {
+
+using testing::Permutations;
+using testing::ProcedureOf;
 
 constexpr win::UINT kProbe = win::WM_USER + 9;
 
@@ -23,19 +26,6 @@ win::WNDPROC parentOwnProcedure = nullptr;
 win::LRESULT CountingParent(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   if (message == kProbe) ++parentProbes;
   return win::CallWindowProcA(parentOwnProcedure, window, message, wParam, lParam);
-}
-
-win::WNDPROC ProcedureOf(win::HWND window) {
-  return reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtrA(window, win::GWLP_WNDPROC));
-}
-
-std::vector<std::vector<int>> Permutations(int n) {
-  std::vector<int> order(std::size_t(n), 0);
-  std::iota(order.begin(), order.end(), 0);
-  std::vector<std::vector<int>> all;
-  do all.push_back(order);
-  while (std::next_permutation(order.begin(), order.end()));
-  return all;
 }
 
 class SharedMarquees : public ::testing::TestWithParam<std::vector<int>> {

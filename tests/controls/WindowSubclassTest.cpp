@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include "platform/comctl/CommCtrl.h"
 #include "platform/display/Display.h"
 #include "platform/user/WindowSystem.h"
+#include "tests/controls/SubclassChecks.h"
 
 namespace lumbrix {
 namespace {
+
+using testing::Permutations;
+using testing::ProcedureOf;
 
 constexpr win::UINT kProbe = win::WM_USER + 7;
 
@@ -31,10 +34,6 @@ int foreignProbes = 0;
 win::LRESULT ForeignProcedure(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   if (message == kProbe) ++foreignProbes;
   return win::CallWindowProcA(foreignNext, window, message, wParam, lParam);
-}
-
-win::WNDPROC ProcedureOf(win::HWND window) {
-  return reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtrA(window, win::GWLP_WNDPROC));
 }
 
 // A handler that counts what reaches it and passes everything on.
@@ -96,15 +95,6 @@ TEST_P(EveryRemovalOrder, EachHandlerSeesEachMessageOnceAndTheLastOutRestoresThe
     ProbeOnce(handlers);
   }
   EXPECT_EQ(ProcedureOf(window_), CountingProcedure);
-}
-
-std::vector<std::vector<int>> Permutations(int n) {
-  std::vector<int> order(std::size_t(n), 0);
-  std::iota(order.begin(), order.end(), 0);
-  std::vector<std::vector<int>> all;
-  do all.push_back(order);
-  while (std::next_permutation(order.begin(), order.end()));
-  return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Two, EveryRemovalOrder, ::testing::ValuesIn(Permutations(2)));
