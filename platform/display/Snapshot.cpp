@@ -1,9 +1,8 @@
-#include <cairo.h>
-
 #include <cstdio>
 #include <map>
 
 #include "platform/display/Display.h"
+#include "platform/display/PngFile.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/user/WindowSystem.h"
@@ -81,15 +80,7 @@ std::string WindowTreeJson() {
   return out + "]}\n";
 }
 
-bool WritePng(HBITMAP picture, const std::string& path) {
-  const gdi::PixelView view = gdi::PixelsOf(picture);
-  if (!view.data) return false;
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(view.data, CAIRO_FORMAT_ARGB32, view.width, view.height, view.stride);
-  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  return ok;
-}
+bool WritePng(HBITMAP picture, const std::string& path) { return WritePngFile(gdi::PixelsOf(picture), path); }
 
 bool SnapshotWindow(HWND window, const std::string& path) {
   HBITMAP picture = ComposeWindow(window);

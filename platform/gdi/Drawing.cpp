@@ -209,6 +209,17 @@ BOOL GdiAlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy,
   const unsigned k = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
   return Transfer(dst, x, y, w, h, src, sx, sy, sw, sh, [=](std::uint32_t& d, std::uint32_t s) {
+    // Without a constant alpha, an empty destination or an opaque source
+    // pixel takes the source as it is, and an empty source pixel changes
+    // nothing: the sums below give exactly that (layered windows and
+    // shadows are mostly such pixels).
+    if (k == 255) {
+      if (d == 0 || (perPixel && (s >> 24) == 255)) {
+        d = s;
+        return;
+      }
+      if (s == 0 && perPixel) return;
+    }
     // Every channel: source * k + destination * (1 - source alpha), where the
     // source alpha is the pixel's own (scaled by k) or, without per-pixel
     // alpha, k itself.

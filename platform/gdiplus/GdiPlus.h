@@ -59,6 +59,34 @@ GpStatus GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCached
 GpStatus GdipDeleteCachedBitmap(GpCachedBitmap* cached);
 GpStatus GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cached, INT x, INT y);
 
+// ---- Images stretched along one side -----------------------------------------
+// libgdiplus draws the source unscaled when exactly one side of the
+// destination equals the source's: here that stretch goes through the world
+// transform, so every destination is filled.
+GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstX, REAL dstY, REAL dstWidth,
+                               REAL dstHeight, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight, GpUnit unit,
+                               const GpImageAttributes* attributes, DrawImageAbort abort, void* abortData);
+GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstX, INT dstY, INT dstWidth, INT dstHeight,
+                                INT srcX, INT srcY, INT srcWidth, INT srcHeight, GpUnit unit,
+                                const GpImageAttributes* attributes, DrawImageAbort abort, void* abortData);
+
+// ---- Coordinate spaces -----------------------------------------------------------
+// libgdiplus answers Ok to these and leaves the points as they were. Here
+// they convert through the world transform (world to page) and the page
+// unit and scale at the graphics' resolution (page to device).
+GpStatus GdipTransformPoints(GpGraphics* graphics, GpCoordinateSpace to, GpCoordinateSpace from, GpPointF* points,
+                             INT count);
+GpStatus GdipTransformPointsI(GpGraphics* graphics, GpCoordinateSpace to, GpCoordinateSpace from, GpPoint* points,
+                              INT count);
+// libgdiplus begins the container but ignores both rectangles. Here the
+// source rectangle maps onto the destination: the container's world
+// transform starts as that mapping (so it reads back as the mapping, not as
+// the identity). The unit is checked, not applied.
+GpStatus GdipBeginContainer(GpGraphics* graphics, const GpRectF* destination, const GpRectF* source, GpUnit unit,
+                            GraphicsContainer* state);
+GpStatus GdipBeginContainerI(GpGraphics* graphics, const GpRect* destination, const GpRect* source, GpUnit unit,
+                             GraphicsContainer* state);
+
 // ---- Paths ---------------------------------------------------------------------
 // libgdiplus answers Ok to these but only flattens the path: no outline is
 // made and no warp applied. The platform answers NotImplemented instead and
@@ -67,6 +95,17 @@ GpStatus GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cached, INT 
 GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix* matrix, REAL flatness);
 GpStatus GdipWarpPath(GpPath* path, GpMatrix* matrix, const GpPointF* points, INT count, REAL srcX, REAL srcY,
                       REAL srcWidth, REAL srcHeight, WarpMode mode, REAL flatness);
+
+// ---- Regions of rectangles combined ----------------------------------------------
+// libgdiplus splits regions made of rectangles with a heuristic that keeps
+// pieces it should remove once a region has several rectangles (a piece equal
+// to any but the first rectangle of the other region survives Exclude; Xor
+// and Complement go wrong the same way). Exclude, Xor and Complement of two
+// such regions are computed here, exactly; the other modes, and regions made
+// from paths (which libgdiplus combines as pixel masks), are libgdiplus's own.
+GpStatus GdipCombineRegionRect(GpRegion* region, const GpRectF* rect, CombineMode mode);
+GpStatus GdipCombineRegionRectI(GpRegion* region, const GpRect* rect, CombineMode mode);
+GpStatus GdipCombineRegionRegion(GpRegion* region, GpRegion* other, CombineMode mode);
 
 // ---- Regions over platform regions -------------------------------------------
 GpStatus GdipCreateRegionHrgn(HRGN hrgn, GpRegion** region);

@@ -37,10 +37,6 @@ GpStatus GdipGetDpiY(GpGraphics* graphics, REAL* dpi);
 GpStatus GdipGetNearestColor(GpGraphics* graphics, ARGB* color);
 GpStatus GdipSaveGraphics(GpGraphics* graphics, GraphicsState* state);
 GpStatus GdipRestoreGraphics(GpGraphics* graphics, GraphicsState state);
-GpStatus GdipBeginContainer(GpGraphics* graphics, const GpRectF* destination, const GpRectF* source, GpUnit unit,
-                            GraphicsContainer* state);
-GpStatus GdipBeginContainerI(GpGraphics* graphics, const GpRect* destination, const GpRect* source, GpUnit unit,
-                             GraphicsContainer* state);
 GpStatus GdipBeginContainer2(GpGraphics* graphics, GraphicsContainer* state);
 GpStatus GdipEndContainer(GpGraphics* graphics, GraphicsContainer state);
 
@@ -52,10 +48,6 @@ GpStatus GdipMultiplyWorldTransform(GpGraphics* graphics, const GpMatrix* matrix
 GpStatus GdipTranslateWorldTransform(GpGraphics* graphics, REAL dx, REAL dy, GpMatrixOrder order);
 GpStatus GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL sy, GpMatrixOrder order);
 GpStatus GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder order);
-GpStatus GdipTransformPoints(GpGraphics* graphics, GpCoordinateSpace to, GpCoordinateSpace from, GpPointF* points,
-                             INT count);
-GpStatus GdipTransformPointsI(GpGraphics* graphics, GpCoordinateSpace to, GpCoordinateSpace from, GpPoint* points,
-                              INT count);
 
 // ---- Drawing surfaces: clip --------------------------------------------------
 GpStatus GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* source, CombineMode mode);
@@ -109,6 +101,33 @@ GpStatus GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL 
 GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
 GpStatus GdipFillClosedCurve(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count);
 GpStatus GdipFillRegion(GpGraphics* graphics, GpBrush* brush, GpRegion* region);
+// Integer twins and the remaining curve calls.
+GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL start, REAL sweep);
+GpStatus GdipDrawBezierI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4,
+                         INT y4);
+GpStatus GdipDrawBeziersI(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count);
+GpStatus GdipDrawRectanglesI(GpGraphics* graphics, GpPen* pen, const GpRect* rects, INT count);
+GpStatus GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
+GpStatus GdipDrawPieI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL start, REAL sweep);
+GpStatus GdipDrawPolygonI(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count);
+GpStatus GdipDrawCurveI(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count);
+GpStatus GdipDrawCurve2I(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count, REAL tension);
+GpStatus GdipDrawCurve3(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count, INT offset, INT segments,
+                        REAL tension);
+GpStatus GdipDrawCurve3I(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count, INT offset, INT segments,
+                         REAL tension);
+GpStatus GdipDrawClosedCurveI(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count);
+GpStatus GdipDrawClosedCurve2I(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count, REAL tension);
+GpStatus GdipFillRectanglesI(GpGraphics* graphics, GpBrush* brush, const GpRect* rects, INT count);
+GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count, GpFillMode mode);
+GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
+GpStatus GdipFillPieI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height, REAL start,
+                      REAL sweep);
+GpStatus GdipFillClosedCurveI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count);
+GpStatus GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count, REAL tension,
+                              GpFillMode mode);
+GpStatus GdipFillClosedCurve2I(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count, REAL tension,
+                               GpFillMode mode);
 
 // ---- Drawing surfaces: images and text ---------------------------------------
 GpStatus GdipDrawImage(GpGraphics* graphics, GpImage* image, REAL x, REAL y);
@@ -120,12 +139,6 @@ GpStatus GdipDrawImagePointRect(GpGraphics* graphics, GpImage* image, REAL x, RE
                                 REAL srcWidth, REAL srcHeight, GpUnit unit);
 GpStatus GdipDrawImagePointRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT srcX, INT srcY, INT srcWidth,
                                  INT srcHeight, GpUnit unit);
-GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstX, REAL dstY, REAL dstWidth,
-                               REAL dstHeight, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight, GpUnit unit,
-                               const GpImageAttributes* attributes, DrawImageAbort abort, void* abortData);
-GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstX, INT dstY, INT dstWidth, INT dstHeight,
-                                INT srcX, INT srcY, INT srcWidth, INT srcHeight, GpUnit unit,
-                                const GpImageAttributes* attributes, DrawImageAbort abort, void* abortData);
 GpStatus GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image, const GpPointF* points, INT count, REAL srcX,
                                  REAL srcY, REAL srcWidth, REAL srcHeight, GpUnit unit,
                                  const GpImageAttributes* attributes, DrawImageAbort abort, void* abortData);

@@ -87,6 +87,9 @@ GpStatus GdipCreateHatchBrush(GpHatchStyle style, ARGB foreground, ARGB backgrou
 GpStatus GdipGetHatchStyle(GpHatch* brush, GpHatchStyle* style);
 GpStatus GdipGetHatchForegroundColor(GpHatch* brush, ARGB* color);
 GpStatus GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* color);
+// A linear gradient from `start` to `end`.
+GpStatus GdipCreateLineBrush(const GpPointF* start, const GpPointF* end, ARGB startColor, ARGB endColor,
+                             GpWrapMode mode, GpLineGradient** brush);
 GpStatus GdipCreateTexture(GpImage* image, GpWrapMode mode, GpTexture** texture);
 GpStatus GdipCreateTexture2(GpImage* image, GpWrapMode mode, REAL x, REAL y, REAL width, REAL height,
                             GpTexture** texture);
@@ -182,10 +185,8 @@ GpStatus GdipCloneRegion(GpRegion* region, GpRegion** clone);
 GpStatus GdipDeleteRegion(GpRegion* region);
 GpStatus GdipSetInfinite(GpRegion* region);
 GpStatus GdipSetEmpty(GpRegion* region);
-GpStatus GdipCombineRegionRect(GpRegion* region, const GpRectF* rect, CombineMode mode);
-GpStatus GdipCombineRegionRectI(GpRegion* region, const GpRect* rect, CombineMode mode);
+// GdipCombineRegionRect, …RectI and …Region have code of their own (GdiPlus.h).
 GpStatus GdipCombineRegionPath(GpRegion* region, GpPath* path, CombineMode mode);
-GpStatus GdipCombineRegionRegion(GpRegion* region, GpRegion* other, CombineMode mode);
 GpStatus GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy);
 GpStatus GdipTranslateRegionI(GpRegion* region, INT dx, INT dy);
 GpStatus GdipTransformRegion(GpRegion* region, GpMatrix* matrix);

@@ -27,6 +27,11 @@ GpStatus GdipReleaseDC(GpGraphics*, HDC);
 GpStatus GdipDeleteGraphics(GpGraphics*);
 GpStatus GdipBitmapLockBits(GpBitmap*, const GpRect*, UINT, PixelFormat, BitmapData*);
 GpStatus GdipBitmapUnlockBits(GpBitmap*, BitmapData*);
+GpStatus GdipCombineRegionRect(GpRegion*, const GpRectF*, CombineMode);
+GpStatus GdipCombineRegionRectI(GpRegion*, const GpRect*, CombineMode);
+GpStatus GdipCombineRegionRegion(GpRegion*, GpRegion*, CombineMode);
+GpStatus GdipDrawImageRectRect(GpGraphics*, GpImage*, REAL, REAL, REAL, REAL, REAL, REAL, REAL, REAL, GpUnit,
+                               const GpImageAttributes*, DrawImageAbort, void*);
 }
 
 }  // namespace win::lib

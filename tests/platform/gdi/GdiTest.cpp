@@ -182,6 +182,38 @@ TEST_F(DrawTextTest, DrawsWhereItMeasuredInTheTextColour) {
   EXPECT_EQ(outside, 0);
 }
 
+// White text on black gives each pixel's coverage in every channel; the
+// same text in another colour over another background must be the rounded
+// mix of the two by that coverage, channel by channel, with alpha 0 where
+// the text touched and the background left as it was elsewhere.
+TEST_F(DrawTextTest, BlendsEachPixelByItsCoverage) {
+  const std::string text = AnsiText("服务器 Lumbrix 连接");
+  RECT r{2, 2, 198, 58};
+  dib_.Fill(0);
+  SetTextColor(dib_.dc, RGB(255, 255, 255));
+  DrawTextA(dib_.dc, text.c_str(), -1, &r, DT_NOPREFIX | DT_SINGLELINE);
+  const std::vector<std::uint32_t> coverage(dib_.bits, dib_.bits + 200 * 60);
+
+  const std::uint32_t background = 0x80336699u;
+  dib_.Fill(background);
+  SetTextColor(dib_.dc, RGB(200, 30, 120));
+  DrawTextA(dib_.dc, text.c_str(), -1, &r, DT_NOPREFIX | DT_SINGLELINE);
+  int partial = 0;
+  for (int i = 0; i < 200 * 60; ++i) {
+    const unsigned c = coverage[std::size_t(i)] & 0xFF;
+    ASSERT_EQ(coverage[std::size_t(i)], c * 0x010101u) << i;
+    if (c == 0) {
+      ASSERT_EQ(dib_.bits[i], background) << i;
+      continue;
+    }
+    partial += c < 255;
+    const auto mix = [c](unsigned ink, unsigned under) { return (ink * c + under * (255 - c) + 127) / 255; };
+    const std::uint32_t want = mix(200, 0x33) << 16 | mix(30, 0x66) << 8 | mix(120, 0x99);
+    ASSERT_EQ(dib_.bits[i], want) << i << " coverage " << c;
+  }
+  EXPECT_GT(partial, 50);  // anti-aliased edges were checked, not only solid strokes
+}
+
 TEST_F(DrawTextTest, PrefixesUnderlineUnlessSwitchedOff) {
   const RECT plain = Measure("&File", DT_SINGLELINE | DT_NOPREFIX);
   const RECT prefixed = Measure("&File", DT_SINGLELINE);
