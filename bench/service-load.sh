@@ -3,10 +3,13 @@
 # loopback, beside its anchor: nginx serving a static file of the answer's
 # size to the same POST (when nginx is installed). Goals: the service at
 # least 0.8 times nginx's requests per second, its worst latency under 50 ms.
-#   bench/service-load.sh [BUILD_DIR] [SECONDS]
+# The two take turns in ROUNDS rounds of SECONDS each, so that both see the
+# same machine; each round's ratio is printed, then their median.
+#   bench/service-load.sh [BUILD_DIR] [SECONDS] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
-seconds=${2:-10}
+seconds=${2:-4}
+rounds=${3:-3}
 service="$build/server/lumbrix-service"
 work=$(mktemp -d)
 pids=()
@@ -56,14 +59,12 @@ load() {
   echo "$(grep '^FIGURES' "$work/wrk.out") $(((after - before) * 1000000 / $(getconf CLK_TCK) / requests))"
 }
 
-echo "== lumbrix-service: wrk -t2 -c32 -d${seconds}s, POST getInfo" >&2
-read -r _ rate worst bad errors cpu < <(load "$port" "${pids[0]}")
-printf 'service          %8s req/s  worst %7s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$rate" "$worst" \
-  "$cpu" "$bad" "$errors"
-
 nginx=$(command -v nginx || true)
 [ -x /usr/sbin/nginx ] && nginx=/usr/sbin/nginx
 if [ -z "$nginx" ]; then
+  read -r _ rate worst bad errors cpu < <(load "$port" "${pids[0]}")
+  printf 'service          %8s req/s  worst %7s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$rate" "$worst" \
+    "$cpu" "$bad" "$errors"
   echo "anchor: nginx is not installed (scripts/install-deps installs it); no ratio"
   exit 0
 fi
@@ -99,11 +100,20 @@ CONF
 pids+=($!)
 wait_for_port "$anchor_port" || { echo "service-load: nginx did not start" >&2; exit 1; }
 
-echo "== anchor, nginx static file of $answer_size bytes: wrk -t2 -c32 -d${seconds}s, POST" >&2
-# nginx answers in its worker processes, the master's children.
-read -r _ anchor_rate anchor_worst anchor_bad anchor_errors anchor_cpu < <(load "$anchor_port" $(pgrep -P "${pids[1]}"))
-printf 'nginx static     %8s req/s  worst %7s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$anchor_rate" \
-  "$anchor_worst" "$anchor_cpu" "$anchor_bad" "$anchor_errors"
-awk -v s="$rate" -v a="$anchor_rate" -v w="$worst" -v c="$cpu" -v ac="$anchor_cpu" \
-  'BEGIN { printf "service / nginx  %8.2f x req/s (goal >= 0.8), %.1f x CPU per request; service worst %.1f ms (goal < 50)\n",
-           s / a, (ac > 0 ? c / ac : 0), w }'
+say() { printf '%-16s %8s req/s  worst %7s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$@"; }
+ratios=() worsts=()
+for round in $(seq "$rounds"); do
+  echo "== round $round: lumbrix-service, then nginx static file of $answer_size bytes; wrk -t2 -c32 -d${seconds}s, POST" >&2
+  read -r _ rate worst bad errors cpu < <(load "$port" "${pids[0]}")
+  say service "$rate" "$worst" "$cpu" "$bad" "$errors"
+  # nginx answers in its worker processes, the master's children.
+  read -r _ anchor_rate anchor_worst anchor_bad anchor_errors anchor_cpu < <(load "$anchor_port" $(pgrep -P "${pids[1]}"))
+  say "nginx static" "$anchor_rate" "$anchor_worst" "$anchor_cpu" "$anchor_bad" "$anchor_errors"
+  ratios+=("$(awk -v s="$rate" -v a="$anchor_rate" 'BEGIN { printf "%.2f", s / a }')")
+  worsts+=("$worst")
+  awk -v s="$rate" -v a="$anchor_rate" -v c="$cpu" -v ac="$anchor_cpu" \
+    'BEGIN { printf "service / nginx  %8.2f x req/s, %.1f x CPU per request\n", s / a, (ac > 0 ? c / ac : 0) }'
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+printf 'median of %s rounds: service / nginx %s x req/s (goal >= 0.8); service worst %s ms, median %s ms (goal < 50)\n' \
+  "$rounds" "$(median "${ratios[@]}")" "$(printf '%s\n' "${worsts[@]}" | sort -g | tail -1)" "$(median "${worsts[@]}")"

@@ -49,6 +49,8 @@ class Statement {
 
 }  // namespace
 
+void PrepareDatabaseLibraryForServing() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+
 AppDatabase::AppDatabase(const std::string& path, Open mode) {
   const int flags =
       SQLITE_OPEN_READWRITE | (mode == Open::CreateIfMissing ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;

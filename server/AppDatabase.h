@@ -27,6 +27,11 @@ struct ApplicationEdit {
   std::optional<std::string> key, notice, version, updateData, softwareState, staticData;
 };
 
+// For a serving process, before its first database is opened: SQLite keeps
+// no memory statistics, whose one process-wide lock every worker thread would
+// otherwise take on each of its allocations.
+void PrepareDatabaseLibraryForServing();
+
 class AppDatabase {
  public:
   enum class Open {

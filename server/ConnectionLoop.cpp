@@ -179,6 +179,9 @@ void ConnectionLoop::ReadFrom(std::uint64_t id, Connection& c) {
       }
       c.in.append(buffer, std::size_t(got));
       if (c.in.size() > cap) break;  // framing refuses it below
+      // A short read emptied the socket: no second call only to hear
+      // EAGAIN (epoll reports what arrives later).
+      if (std::size_t(got) < sizeof buffer) break;
       continue;
     }
     if (got == 0) {

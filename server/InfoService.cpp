@@ -46,6 +46,24 @@ std::string Member(std::string_view name, std::string_view value) {
   return AsciiJsonString(name) + ":" + AsciiJsonString(value);
 }
 
+bool SameRow(const Application& a, const Application& b) {
+  return a.id == b.id && a.key == b.key && a.notice == b.notice && a.version == b.version &&
+         a.updateData == b.updateData && a.softwareState == b.softwareState && a.staticData == b.staticData;
+}
+
+// The answer object of the row this thread answered last, kept while the row
+// reads the same: requests mostly ask for one application, and escaping its
+// texts was a tenth of a request's time. The row itself is read every time.
+const std::string& InfoJsonOf(const Application& application) {
+  thread_local std::optional<Application> last;
+  thread_local std::string json;
+  if (!last || !SameRow(*last, application)) {
+    json = SoftwareInfoJson(application);
+    last = application;
+  }
+  return json;
+}
+
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> ParseFormBody(std::string_view body) {
@@ -121,14 +139,10 @@ ServiceAnswer AnswerGetInfo(std::string_view formBody, const ApplicationLookup& 
   ServiceAnswer answer;
   answer.appId = appId;
   const auto derived = keys.For(appId, application->key);
-  std::string plain;
-  if (AuthCode::DecodeNative(data->second, *derived).empty()) {
-    answer.outcome = Outcome::Refused;
-    plain = "{\"code\":0,\"msg\":\"the request data could not be deciphered\",\"data\":{}}";
-  } else {
-    plain = SoftwareInfoJson(*application);
-  }
-  answer.body = AuthCode::Encode(plain, *derived);
+  static const std::string kRefusal = "{\"code\":0,\"msg\":\"the request data could not be deciphered\",\"data\":{}}";
+  const bool deciphered = !AuthCode::DecodeNative(data->second, *derived).empty();
+  if (!deciphered) answer.outcome = Outcome::Refused;
+  answer.body = AuthCode::Encode(deciphered ? InfoJsonOf(*application) : kRefusal, *derived);
   return answer;
 }
 

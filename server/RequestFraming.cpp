@@ -39,6 +39,15 @@ const char* StatusText(int status) {
   }
 }
 
+// A header line naming Expect, in any letter case.
+bool IsExpectLine(std::string_view line) {
+  static constexpr std::string_view kName = "expect:";
+  if (line.size() < kName.size()) return false;
+  for (std::size_t i = 0; i < kName.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 Framing FrameRequest(std::string_view buffer, const FramingLimits& limits) {
@@ -88,12 +97,17 @@ Framing FrameRequest(std::string_view buffer, const FramingLimits& limits) {
 
 std::string WithoutExpectHeader(std::string_view request) {
   const std::size_t headerEnd = request.find("\r\n\r\n");
+  // Most requests have none: one copy, and no line by line rebuilding.
+  bool any = false;
+  for (std::size_t start = 0; start < headerEnd && !any; start = request.find("\r\n", start) + 2)
+    any = IsExpectLine(request.substr(start));
+  if (!any) return std::string(request);
   std::string out;
   std::size_t start = 0;
   while (start < headerEnd) {
     const std::size_t end = request.find("\r\n", start);
     const std::string_view line = request.substr(start, end + 2 - start);
-    if (!Lower(line.substr(0, 7)).starts_with("expect:")) out += line;
+    if (!IsExpectLine(line)) out += line;
     start = end + 2;
   }
   out += request.substr(headerEnd + 2);

@@ -1,6 +1,7 @@
 #include "server/RequestLog.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace lumbrix::server {
 
@@ -22,8 +23,9 @@ void RequestLog::Flush() {
 }
 
 std::string LoggableText(const std::string& text, std::size_t limit) {
-  std::string out;
-  for (const char c : text.substr(0, limit)) out.push_back(c > 0x20 && c < 0x7F ? c : '?');
+  std::string out(std::string_view(text).substr(0, limit));
+  for (char& c : out)
+    if (c <= 0x20 || c >= 0x7F) c = '?';
   if (text.size() > limit) out += "...";
   return out.empty() ? "-" : out;
 }

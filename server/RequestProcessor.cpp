@@ -1,12 +1,11 @@
 #include "server/RequestProcessor.h"
 
 #include "server/InfoService.h"
+#include "server/PlainGetInfo.h"
 
 namespace lumbrix::server {
 
 namespace {
-
-constexpr const char* kGetInfoPath = "/index.php/api/Software/getInfo";
 
 // One request's bytes in, the response's bytes out.
 class ExchangeStream : public httplib::Stream {
@@ -46,13 +45,23 @@ class ExchangeStream : public httplib::Stream {
 // The outcome of the request this worker thread is answering, for its log line.
 thread_local std::optional<ServiceAnswer> currentAnswer;
 
+// Names the application and the outcome; never a key, never a plain text.
+std::string LogLineText(const std::string& address, int port, const std::string& method, const std::string& path,
+                        int status, const ServiceAnswer* answer) {
+  const std::string id = answer ? LoggableText(answer->appId) : "-";
+  const char* outcome = answer ? OutcomeText(answer->outcome) : "bad request";
+  return address + ":" + std::to_string(port) + " " + LoggableText(method, 16) + " " + LoggableText(path, 128) + " " +
+         std::to_string(status) + " id=" + id + " " + outcome;
+}
+
 }  // namespace
 
 RequestProcessor::RequestProcessor(Lookup lookup, RequestLog& log, std::size_t maxBodyBytes)
     : lookup_(std::move(lookup)), log_(log) {
   set_payload_max_length(maxBodyBytes);
   // The connection loop decides how long a connection lives.
-  set_keep_alive_max_count(1000000);
+  set_keep_alive_max_count(kKeepAliveMaxCount);
+  set_keep_alive_timeout(kKeepAliveSeconds);
   // A handler that reads the body itself is not subject to the library's
   // own 8 KiB limit for form bodies: the limit in force is maxBodyBytes.
   Post(kGetInfoPath, [this](const httplib::Request& request, httplib::Response& response,
@@ -70,6 +79,23 @@ RequestProcessor::RequestProcessor(Lookup lookup, RequestLog& log, std::size_t m
 }
 
 void RequestProcessor::Process(Exchange& exchange) {
+  if (const auto form = PlainGetInfoBody(exchange.request)) {
+    const ServiceAnswer answer = server::AnswerGetInfo(*form, lookup_, keys_);
+    std::string response = PlainResponse(answer);
+    if (!response.empty()) {
+      exchange.response = std::move(response);
+      exchange.close = false;
+      // The address and port as the general server takes them from the peer.
+      const auto colon = exchange.peer.rfind(':');
+      log_.Write(LogLineText(exchange.peer.substr(0, colon), std::atoi(exchange.peer.c_str() + colon + 1), "POST",
+                             kGetInfoPath, answer.status, &answer));
+      return;
+    }
+  }
+  ProcessGenerally(exchange);
+}
+
+void RequestProcessor::ProcessGenerally(Exchange& exchange) {
   ExchangeStream stream(exchange.request, exchange.response, exchange.peer);
   currentAnswer.reset();
   bool closed = false;
@@ -89,13 +115,9 @@ void RequestProcessor::AnswerGetInfo(const httplib::Request&, httplib::Response&
   response.set_content(currentAnswer->body, currentAnswer->contentType.c_str());
 }
 
-// Names the application and the outcome; never a key, never a plain text.
 void RequestProcessor::LogLine(const httplib::Request& request, const httplib::Response& response) {
-  const std::string id = currentAnswer ? LoggableText(currentAnswer->appId) : "-";
-  const char* outcome = currentAnswer ? OutcomeText(currentAnswer->outcome) : "bad request";
-  log_.Write(request.remote_addr + ":" + std::to_string(request.remote_port) + " " + LoggableText(request.method, 16) +
-             " " + LoggableText(request.path, 128) + " " + std::to_string(response.status) + " id=" + id + " " +
-             outcome);
+  log_.Write(LogLineText(request.remote_addr, request.remote_port, request.method, request.path, response.status,
+                         currentAnswer ? &*currentAnswer : nullptr));
 }
 
 }  // namespace lumbrix::server

@@ -24,6 +24,9 @@ class RequestProcessor : private httplib::Server {
 
   // Fills the exchange's response and whether the connection ends after it.
   void Process(Exchange& exchange);
+  // The same through the general HTTP server alone, which Process leaves
+  // out for a plain getInfo request (and tests compare the two).
+  void ProcessGenerally(Exchange& exchange);
 
  private:
   void AnswerGetInfo(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& body);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/AdminCommands.h"
+#include "server/AppDatabase.h"
 #include "server/CommandLine.h"
 #include "server/ServeOptions.h"
 #include "server/ServiceRun.h"
@@ -28,6 +29,7 @@ int Serve(const CommandLine& line) {
   }
   // Before any thread starts, so that every thread inherits the mask.
   BlockStopSignals();
+  PrepareDatabaseLibraryForServing();
   auto setup = SetUpService(*options, error);
   if (!setup) return Fail(error);
   return RunService(*options, *setup);

@@ -60,5 +60,24 @@ TEST(DerivedKeyCache, AnswersDecipherWithTheApplicationKey) {
   EXPECT_EQ(cache.Derivations(), 2u);
 }
 
+// Answers on one thread, one after another, each show the row as read for
+// that request, whichever field changed in between.
+TEST(DerivedKeyCache, EachAnswerShowsTheRowAsReadForIt) {
+  Application application{"3", kKey, "notice", "1.0", "http://x/", "1", "static"};
+  const ApplicationLookup lookup = [&](const std::string&) -> std::optional<Application> { return application; };
+  DerivedKeyCache cache;
+  const std::vector<std::string Application::*> fields{&Application::notice, &Application::version,
+                                                       &Application::updateData, &Application::softwareState,
+                                                       &Application::staticData};
+  for (const auto field : fields) {
+    for (const char* value : {"first", "second", "second"}) {
+      application.*field = value;
+      const ServiceAnswer answer =
+          AnswerGetInfo("id=3&data=" + EscapeCipherText(AuthCode::Encode("1", kKey)), lookup, cache);
+      EXPECT_EQ(AuthCode::DecodeNative(answer.body, kKey), SoftwareInfoJson(application)) << value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumbrix::server
