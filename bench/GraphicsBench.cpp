@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/GraphicsSession.h"
 #include "graphics/GdipBitmap.h"
 #include "graphics/GdipMatrix.h"
 #include "graphics/GdipPath.h"
@@ -16,14 +17,7 @@ namespace {
 
 using lumbrix::GdipBitmap;
 
-void StartGraphics() {
-  static const bool started = [] {
-    win::ULONG_PTR token = 0;
-    const win::GdiplusStartupInput input;
-    return win::GdiplusStartup(&token, &input, nullptr) == win::Ok;
-  }();
-  if (!started) std::abort();
-}
+using lumbrix::bench::StartGraphics;
 
 GdipBitmap& Picture(int size) {
   StartGraphics();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -131,6 +132,8 @@ class GdipDrawing {
   bool DrawRectangles(const GdipPen& pen, std::span<const RectF> rectangles);
   bool DrawRectanglesI(const GdipPen& pen, std::span<const Rect> rectangles);
   bool DrawCircle(const GdipPen& pen, float x, float y, float diameter);
+  // The diameter is cut to a whole number (as are the places of a cached
+  // bitmap).
   bool DrawCircleI(const GdipPen& pen, std::int32_t x, std::int32_t y, float diameter);
   bool DrawEllipse(const GdipPen& pen, float x, float y, float width, float height);
   bool DrawEllipseI(const GdipPen& pen, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
@@ -313,6 +316,13 @@ class GdipDrawing {
   bool DrawHooked(HookKind kind, const HookArguments& arguments, Call&& call) {
     return PerformHooked(kind, arguments, DrawCall(call));
   }
+
+ private:
+  // The string calls of both text kinds, with the kind the hook sees.
+  bool DrawStringAs(HookKind kind, std::u16string text, const GdipFont& font, const GdipBrush& brush, RectF layout,
+                    const GdipStringFormat* format);
+  bool DrawDriverStringAs(HookKind kind, std::u16string text, const GdipFont& font, const GdipBrush& brush,
+                          std::span<const PointF> positions, int flags, const GdipMatrix* matrix);
 };
 
 }  // namespace lumbrix

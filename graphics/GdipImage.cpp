@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "graphics/GdipCanvas.h"
 #include "graphics/HGlobalStream.h"
-#include "platform/gdiplus/GdiPlusHandles.h"
 
 namespace lumbrix {
 
@@ -96,24 +96,18 @@ std::vector<std::uint8_t> GdipImage::OpenGlPixelRows() {
     SwapRedBlue(rows);
     return rows;
   }
-  // Any other format is first drawn onto a plain RGB bitmap. The platform has
-  // no 48-bit bitmaps; BMP keeps 24 bits of either, so the bytes are the same.
-  const std::uint32_t width = GetWidth();
-  const std::uint32_t height = GetHeight();
-  win::UniqueGpBitmap plain;
-  if (!RecordStatus(win::GdipCreateBitmapFromScan0(win::INT(width), win::INT(height), 0, win::PixelFormat24bppRGB,
-                                                   nullptr, plain.put())))
-    return {};
-  {
-    win::UniqueGpGraphics graphics;
-    if (!RecordStatus(win::GdipGetImageGraphicsContext(plain.get(), graphics.put()))) return {};
-    const auto w = win::REAL(width);
-    const auto h = win::REAL(height);
-    if (!RecordStatus(win::GdipDrawImageRectRect(graphics.get(), Image(), 0, 0, w, h, 0, 0, w, h, win::UnitPixel,
-                                                 nullptr, nullptr, nullptr)))
-      return {};
+  // Any other format is first drawn onto a temporary 48-bit RGB canvas; the
+  // image stays with this wrapper.
+  const auto width = static_cast<std::int32_t>(GetWidth());
+  const auto height = static_cast<std::int32_t>(GetHeight());
+  GdipCanvas plain;
+  if (!plain.Create(width, height, win::PixelFormat48bppRGB)) {
+    // The platform offers no 48-bit bitmaps; BMP stores 24 bits of either,
+    // so a 24-bit canvas gives the same bytes.
+    if (LastStatus() != win::NotImplemented || !plain.Create(width, height, win::PixelFormat24bppRGB)) return {};
   }
-  std::vector<std::uint8_t> rows = BmpPixelRows(plain.get());
+  if (!plain.DrawImageRect(*this, 0, 0, float(width), float(height), win::UnitPixel)) return {};
+  std::vector<std::uint8_t> rows = BmpPixelRows(plain.HandleAs<win::GpImage>());
   SwapRedBlue(rows);
   return rows;
 }

@@ -74,6 +74,12 @@ class GdipRegion : public GdipObject {
   bool IsValid() const { return GetHandle() != nullptr; }
 
   win::GpRegion* Region() const { return HandleAs<win::GpRegion>(); }
+
+  // Release on replace, for the readers of other classes' regions (a
+  // surface's clip).
+  static bool Replace(GdipRegion& target, win::GpStatus status, win::GpRegion* made) {
+    return ReplaceWith(target, status, made);
+  }
 };
 
 }  // namespace lumbrix

@@ -1,9 +1,13 @@
-// The render hook's routine and block, and the control registry it reads.
+// The render hook's routine and block (the control registry the hook reads
+// is in ControlRegistry.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 namespace lumbrix {
 
@@ -12,9 +16,13 @@ namespace lumbrix {
 // the registry text, the kind's counter, the kind, the registry item value.
 using HookBlock = std::array<std::intptr_t, 17>;
 
-// A render hook. For a hook that runs before the drawing, an answer of 0
-// lets the drawing proceed; any other answer vetoes it.
-using RenderHookRoutine = std::function<std::intptr_t(const HookBlock&)>;
+// A routine of pointer-sized values (handles and addresses on this build),
+// given as one span. A render hook receives the 17 of a HookBlock; for a
+// hook that runs before the drawing, an answer of 0 lets the drawing
+// proceed and any other answer vetoes it. A drawing surface made with a
+// hook also tells the same routine of its release (17 values) and close
+// (15 values), see GdipGraphics.
+using RenderHookRoutine = std::function<std::intptr_t(std::span<const std::intptr_t>)>;
 
 // What SetRenderHook is given as its routine: a routine, Off (the hook is
 // switched off, its value, DC and mode kept) or Unchanged.
@@ -22,6 +30,12 @@ class HookRoutine {
  public:
   HookRoutine() = default;                                                                    // Unchanged
   HookRoutine(RenderHookRoutine routine) : routine_(std::move(routine)), kind_(Kind::Set) {}  // NOLINT
+  // Any callable a RenderHookRoutine can hold, a lambda as it is written.
+  template <typename Callable>
+  requires(std::is_constructible_v<RenderHookRoutine, Callable> &&
+           !std::is_same_v<std::remove_cvref_t<Callable>, HookRoutine> &&
+           !std::is_same_v<std::remove_cvref_t<Callable>, RenderHookRoutine>) HookRoutine(Callable&& routine)  // NOLINT
+      : HookRoutine(RenderHookRoutine(std::forward<Callable>(routine))) {}
   static HookRoutine Off() {
     HookRoutine off;
     off.kind_ = Kind::Off;

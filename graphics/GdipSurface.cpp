@@ -1,5 +1,8 @@
 #include "graphics/GdipSurface.h"
 
+#include <optional>
+
+#include "graphics/ControlRegistry.h"
 #include "graphics/GdipReads.h"
 #include "platform/user/User.h"
 
@@ -45,10 +48,13 @@ bool GdipSurface::PerformHooked(HookKind kind, const HookArguments& arguments, D
 }
 
 bool GdipSurface::FillAllowed(const GdipBrush& brush) const {
-  if (!IsGradient(brush.GetType())) return true;
   const win::HWND window = TagWindow();
   if (window == nullptr || !win::IsWindow(window)) return true;
-  return reinterpret_cast<std::intptr_t>(win::GetPropA(window, "jzjb")) != 1;
+  if (reinterpret_cast<std::intptr_t>(win::GetPropA(window, "jzjb")) != 1) return true;
+  // Read natively: a refused fill leaves LastStatus as it was.
+  win::GpBrushType type = win::BrushTypeSolidColor;
+  if (win::GdipGetBrushType(brush.Brush(), &type) != win::Ok) return true;
+  return !IsGradient(type);
 }
 
 bool GdipSurface::SetRenderHook(const HookRoutine& routine, std::intptr_t value, win::HDC dc, int mode) {
@@ -69,20 +75,33 @@ bool GdipSurface::SetRenderHook(const HookRoutine& routine, std::intptr_t value,
 int GdipSurface::RenderHookDispatch(HookKind kind, const HookArguments& arguments) {
   if (!hookRoutine_ || hookMode_ == 0 || hookDC_ == nullptr) return 1;
   if (hookValue_ == 0) return 1;
+  // A copy of the record: its text stays alive for the whole call, whatever
+  // the hook does to the registry.
+  const std::optional<ControlRecord> record = SelectControlRecord(TagWindow(), hookValue_);
   HookBlock block{};
   block[0] = GdipObject::GetTag();
   block[1] = hookValue_;
   block[2] = HookValue(DrawingGraphics());
   block[3] = HookValue(hookDC_);
   for (std::size_t i = 0; i < arguments.size(); ++i) block[4 + i] = arguments[i];
-  // Places 9 to 13 and 16 come from the control registry.
+  if (record) {
+    for (std::size_t i = 0; i < record->values.size(); ++i) block[9 + i] = record->values[i];
+    block[13] = HookValue(record->text.c_str());
+  }
   block[14] = counters_[static_cast<int>(kind) - 1];
   block[15] = static_cast<std::intptr_t>(kind);
   block[16] = GetRegistryItemValue();
-  return hookRoutine_(block) == 0 ? 1 : 0;
+  // A copy of the routine: the hook may set another one while it runs.
+  const RenderHookRoutine routine = hookRoutine_;
+  return routine(block) == 0 ? 1 : 0;
 }
 
-std::int32_t GdipSurface::GetRegistryItemValue() const { return 0; }
+std::int32_t GdipSurface::GetRegistryItemValue() const {
+  // Only an item carries a value; the default record (hook value 0) has none.
+  if (hookValue_ <= 0) return 0;
+  const std::optional<ControlRecord> record = SelectControlRecord(TagWindow(), hookValue_);
+  return record ? record->itemValue : 0;
+}
 
 void GdipSurface::ResetRenderHook() {
   SetNative(nullptr);
