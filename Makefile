@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRIX_WERROR=ON
 
-.PHONY: all deps configure build test demo package bench sanitize fuzz clean
+.PHONY: all deps configure build test demo skin-demo package bench sanitize fuzz clean gallery
 
 all: build
 
@@ -24,9 +24,21 @@ test: build
 demo: build
 	@scripts/demo $(BUILD)
 
+# A small skinned window with a soft shadow (skin pictures drawn from code):
+# a real window when DISPLAY is set, otherwise pictures in $(BUILD)/skin-demo.
+skin-demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target skin-window
+	@$(BUILD)/examples/skin-window/skin-window $(BUILD)/examples/skin-window/shadow-skin.png \
+	  $(BUILD)/examples/skin-window/panel-skin.png $(if $(DISPLAY),,--snapshot $(BUILD)/skin-demo)
+
 # Debian packages of the launcher and the reference service, in $(BUILD)/packages.
 package: build
 	@cd $(BUILD) && cpack -G DEB -B packages
+
+# The contact sheet of what the graphics library draws, docs/gallery.png.
+gallery: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lumbrix-gallery
+	@$(BUILD)/tools/gallery/lumbrix-gallery docs/gallery.png
 
 bench: build
 	@scripts/install-deps bench

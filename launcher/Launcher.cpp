@@ -10,6 +10,7 @@
 #include "launcher/ServiceInfoDisplay.h"
 #include "platform/comctl/CommCtrl.h"
 #include "platform/display/Display.h"
+#include "skin/SkinKit.h"
 
 namespace lumbrix {
 
@@ -52,7 +53,8 @@ int RunLauncher(LauncherOptions options) {
   static const bool registered = std::atexit(ExitRoutine) == 0;
   (void)registered;
 
-  // Module start-ups: the label control's (the skin kit has none to run here).
+  // Module start-ups: the skin kit's, then the label control's.
+  SkinKitStartup();
   MarqueeLabel::ModuleStartup();
 
   auto endProcess = options.endProcess ? options.endProcess : [](int code) { std::exit(code); };
