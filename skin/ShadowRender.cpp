@@ -32,9 +32,6 @@ void PaintAroundOwner(win::HDC dc, const ShadowProperties& properties, const win
   outline.Create(win::FillModeAlternate);
   const float s = float(properties.shadowWidth);
   AddOwnerOutline(outline, RectF{s, s, float(Width(ownerClient)), float(Height(ownerClient))}, properties.cornerSize);
-  // The clip starts as the whole window: the platform takes nothing away
-  // from an unbounded clip, so the outline would not be cut out of it.
-  graphics.SetClipRectI(0, 0, Width(shadowClient), Height(shadowClient));
   graphics.SetClipPath(outline, win::CombineModeExclude);
   if (skin != nullptr) {
     skin->SetDestination(0, 0, Width(shadowClient), Height(shadowClient));

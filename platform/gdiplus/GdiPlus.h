@@ -102,10 +102,30 @@ GpStatus GdipWarpPath(GpPath* path, GpMatrix* matrix, const GpPointF* points, IN
 // to any but the first rectangle of the other region survives Exclude; Xor
 // and Complement go wrong the same way). Exclude, Xor and Complement of two
 // such regions are computed here, exactly; the other modes, and regions made
-// from paths (which libgdiplus combines as pixel masks), are libgdiplus's own.
+// from paths (which libgdiplus combines as pixel masks), are libgdiplus's own,
+// save for masks too large for it (below).
 GpStatus GdipCombineRegionRect(GpRegion* region, const GpRectF* rect, CombineMode mode);
 GpStatus GdipCombineRegionRectI(GpRegion* region, const GpRect* rect, CombineMode mode);
 GpStatus GdipCombineRegionRegion(GpRegion* region, GpRegion* other, CombineMode mode);
+// libgdiplus combines a region made from a path as a pixel mask over the
+// bounds of both regions, and refuses a mask over 2097152 pixels: combined
+// with the infinite region or a large rectangle, the result draws as if
+// unclipped and a test of a point in it ends the process. Where that mask
+// would be too large and the other region is made of rectangles, the path's
+// own mask is read as rectangles and the two lists are combined exactly.
+GpStatus GdipCombineRegionPath(GpRegion* region, GpPath* path, CombineMode mode);
+
+// ---- The clip combined --------------------------------------------------------------
+// libgdiplus combines the clip with its own region code (the faults above).
+// For CombineModeUnion, …Xor, …Exclude and …Complement the clip is read in
+// device space (the world transform set aside), combined by the calls above
+// and set back whole; the rectangle, path or region is taken through the
+// world transform first, as libgdiplus does. Replace and Intersect are
+// libgdiplus's own.
+GpStatus GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height, CombineMode mode);
+GpStatus GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height, CombineMode mode);
+GpStatus GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode);
+GpStatus GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode mode);
 
 // ---- Regions over platform regions -------------------------------------------
 GpStatus GdipCreateRegionHrgn(HRGN hrgn, GpRegion** region);

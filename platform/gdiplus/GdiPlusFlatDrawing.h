@@ -51,10 +51,7 @@ GpStatus GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrde
 
 // ---- Drawing surfaces: clip --------------------------------------------------
 GpStatus GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* source, CombineMode mode);
-GpStatus GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height, CombineMode mode);
-GpStatus GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height, CombineMode mode);
-GpStatus GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode);
-GpStatus GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode mode);
+// GdipSetClipRect, …RectI, …Path and …Region have code of their own (GdiPlus.h).
 GpStatus GdipResetClip(GpGraphics* graphics);
 GpStatus GdipTranslateClip(GpGraphics* graphics, REAL dx, REAL dy);
 GpStatus GdipTranslateClipI(GpGraphics* graphics, INT dx, INT dy);

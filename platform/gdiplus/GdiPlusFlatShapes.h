@@ -185,8 +185,8 @@ GpStatus GdipCloneRegion(GpRegion* region, GpRegion** clone);
 GpStatus GdipDeleteRegion(GpRegion* region);
 GpStatus GdipSetInfinite(GpRegion* region);
 GpStatus GdipSetEmpty(GpRegion* region);
-// GdipCombineRegionRect, …RectI and …Region have code of their own (GdiPlus.h).
-GpStatus GdipCombineRegionPath(GpRegion* region, GpPath* path, CombineMode mode);
+// GdipCombineRegionRect, …RectI, …Region and …Path have code of their own
+// (GdiPlus.h).
 GpStatus GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy);
 GpStatus GdipTranslateRegionI(GpRegion* region, INT dx, INT dy);
 GpStatus GdipTransformRegion(GpRegion* region, GpMatrix* matrix);

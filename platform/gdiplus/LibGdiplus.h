@@ -30,6 +30,11 @@ GpStatus GdipBitmapUnlockBits(GpBitmap*, BitmapData*);
 GpStatus GdipCombineRegionRect(GpRegion*, const GpRectF*, CombineMode);
 GpStatus GdipCombineRegionRectI(GpRegion*, const GpRect*, CombineMode);
 GpStatus GdipCombineRegionRegion(GpRegion*, GpRegion*, CombineMode);
+GpStatus GdipCombineRegionPath(GpRegion*, GpPath*, CombineMode);
+GpStatus GdipSetClipRect(GpGraphics*, REAL, REAL, REAL, REAL, CombineMode);
+GpStatus GdipSetClipRectI(GpGraphics*, INT, INT, INT, INT, CombineMode);
+GpStatus GdipSetClipPath(GpGraphics*, GpPath*, CombineMode);
+GpStatus GdipSetClipRegion(GpGraphics*, GpRegion*, CombineMode);
 GpStatus GdipDrawImageRectRect(GpGraphics*, GpImage*, REAL, REAL, REAL, REAL, REAL, REAL, REAL, REAL, GpUnit,
                                const GpImageAttributes*, DrawImageAbort, void*);
 }

@@ -11,14 +11,11 @@ namespace win {
 namespace gdiplus {
 
 GpStatus RegionFromRects(const std::vector<RECT>& rects, UniqueGpRegion& region) {
-  const GpStatus status = GdipCreateRegion(region.put());
-  if (status != Ok) return status;
-  GdipSetEmpty(region.get());
-  for (const RECT& r : rects) {
-    const GpRect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    GdipCombineRegionRectI(region.get(), &rect, CombineModeUnion);
-  }
-  return Ok;
+  Rectangles exact;
+  exact.reserve(rects.size());
+  for (const RECT& r : rects)
+    exact.push_back({REAL(r.left), REAL(r.top), REAL(r.right) - REAL(r.left), REAL(r.bottom) - REAL(r.top)});
+  return RegionOfRects(exact, region);
 }
 
 }  // namespace gdiplus

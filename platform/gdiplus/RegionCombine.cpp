@@ -5,7 +5,10 @@
 // go through the same split. Here both regions are read as rectangle lists
 // and combined exactly, one horizontal band at a time. The other modes, and
 // regions made from paths (libgdiplus combines those as pixel masks), are
-// right in libgdiplus and stay its own.
+// right in libgdiplus and stay its own, except where the mask would be too
+// large for it (RegionMaskCombine.cpp). The rectangle lists, their exact
+// combination and the one builder of regions from lists serve the other
+// sources of the bridge too (GdiPlusBridge.h).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/gdiplus/GdiPlusHandles.h"
+#include "platform/gdiplus/GdiPlusBridge.h"
 #include "platform/gdiplus/LibGdiplus.h"
 
 namespace win {
@@ -28,15 +31,15 @@ constexpr DWORD kDataEmpty = 0x10000002;
 constexpr DWORD kDataInfinite = 0x10000003;
 constexpr GpRectF kInfinite{-4194304.0f, -4194304.0f, 8388608.0f, 8388608.0f};
 
-using Rectangles = std::vector<GpRectF>;
+using gdiplus::Rectangles;
 
 bool ComputedHere(CombineMode mode) {
   return mode == CombineModeExclude || mode == CombineModeXor || mode == CombineModeComplement;
 }
 
-// The rectangles the region is made of; nothing for a region made from a
-// path (or data of a form not known here), which libgdiplus combines itself.
-std::optional<Rectangles> RectanglesOf(GpRegion* region) {
+}  // namespace
+
+std::optional<Rectangles> gdiplus::RectanglesOf(GpRegion* region) {
   UINT size = 0;
   if (GdipGetRegionDataSize(region, &size) != Ok || size < kHeaderSize + sizeof(DWORD)) return std::nullopt;
   std::vector<BYTE> data(size);
@@ -52,6 +55,8 @@ std::optional<Rectangles> RectanglesOf(GpRegion* region) {
   std::memcpy(rects.data(), data.data() + kHeaderSize + sizeof kind, bytes);
   return rects;
 }
+
+namespace {
 
 // The rectangles with an area, each with a positive width and height (and
 // no coordinate that is not a number, which no sweep could order).
@@ -78,9 +83,15 @@ struct Tagged {
 };
 
 bool Keeps(CombineMode mode, bool inOwn, bool inOther) {
-  if (mode == CombineModeXor) return inOwn != inOther;
-  if (mode == CombineModeExclude) return inOwn && !inOther;
-  return inOther && !inOwn;  // Complement
+  switch (mode) {
+    case CombineModeReplace: return inOther;
+    case CombineModeIntersect: return inOwn && inOther;
+    case CombineModeUnion: return inOwn || inOther;
+    case CombineModeXor: return inOwn != inOther;
+    case CombineModeExclude: return inOwn && !inOther;
+    case CombineModeComplement: return inOther && !inOwn;
+  }
+  return false;
 }
 
 // The x-ranges of one band that the mode keeps, given the rectangles that
@@ -125,9 +136,12 @@ std::vector<REAL> BandEdges(const std::vector<Tagged>& all) {
   return ys;
 }
 
-// The combination as rectangles that do not overlap, band by band; a band
-// whose spans equal the band above it lengthens that band's rectangles.
-Rectangles Combined(const Rectangles& own, const Rectangles& other, CombineMode mode) {
+}  // namespace
+
+// Band by band; a band whose spans equal the band above it lengthens that
+// band's rectangles.
+Rectangles gdiplus::CombinedRects(const Rectangles& ownRects, const Rectangles& otherRects, CombineMode mode) {
+  const Rectangles own = WithArea(ownRects), other = WithArea(otherRects);
   std::vector<Tagged> all;
   for (const GpRectF& r : own) all.push_back({r, true});
   for (const GpRectF& r : other) all.push_back({r, false});
@@ -153,17 +167,19 @@ Rectangles Combined(const Rectangles& own, const Rectangles& other, CombineMode 
   return result;
 }
 
+namespace {
+
 // A region of rectangles that do not overlap. libgdiplus takes no list. Its
 // Xor of two regions that share no point lists the rectangles of both as they
 // are (its union merges and splits them, at a higher cost), after testing
 // every pair; halves joined pairwise keep the whole near n^2 / 2 pair tests,
 // where one rectangle at a time would copy the list n times.
-GpStatus RegionOf(std::span<const GpRectF> rects, UniqueGpRegion& made) {
+GpStatus RegionOfDisjoint(std::span<const GpRectF> rects, UniqueGpRegion& made) {
   if (rects.size() == 1) return GdipCreateRegionRect(rects.data(), made.put());
   const std::size_t half = rects.size() / 2;
   UniqueGpRegion second;
-  GpStatus status = RegionOf(rects.first(half), made);
-  if (status == Ok) status = RegionOf(rects.subspan(half), second);
+  GpStatus status = RegionOfDisjoint(rects.first(half), made);
+  if (status == Ok) status = RegionOfDisjoint(rects.subspan(half), second);
   if (status == Ok) status = lib::GdipCombineRegionRegion(made.get(), second.get(), CombineModeXor);
   return status;
 }
@@ -186,22 +202,40 @@ Rectangles ShortOfInfinite(Rectangles rects) {
   return rects;
 }
 
-GpStatus Store(GpRegion* region, const Rectangles& rects) {
-  if (rects.empty()) return GdipSetEmpty(region);
-  if (rects.size() == 1 && SameRect(rects.front(), kInfinite)) return GdipSetInfinite(region);
+// The region of rectangles that already do not overlap.
+GpStatus MadeOfDisjoint(const Rectangles& rects, UniqueGpRegion& made) {
+  if (rects.empty()) {
+    const GpStatus status = GdipCreateRegion(made.put());
+    return status == Ok ? GdipSetEmpty(made.get()) : status;
+  }
+  if (rects.size() == 1 && SameRect(rects.front(), kInfinite)) return GdipCreateRegion(made.put());
+  return RegionOfDisjoint(ShortOfInfinite(rects), made);
+}
+
+}  // namespace
+
+GpStatus gdiplus::RegionOfRects(const Rectangles& rects, UniqueGpRegion& made) {
+  return MadeOfDisjoint(CombinedRects(rects, {}, CombineModeUnion), made);
+}
+
+GpStatus gdiplus::StoreRects(GpRegion* region, const Rectangles& rects) {
+  const Rectangles disjoint = CombinedRects(rects, {}, CombineModeUnion);
+  if (disjoint.empty()) return GdipSetEmpty(region);
+  if (disjoint.size() == 1 && SameRect(disjoint.front(), kInfinite)) return GdipSetInfinite(region);
   UniqueGpRegion made;
-  const GpStatus status = RegionOf(ShortOfInfinite(rects), made);
+  const GpStatus status = MadeOfDisjoint(disjoint, made);
   return status == Ok ? lib::GdipCombineRegionRegion(region, made.get(), CombineModeReplace) : status;
 }
+
+namespace {
 
 // The combination computed here; nothing when it is libgdiplus's to make: a
 // region made from a path, or an empty side (its answers there are right).
 std::optional<GpStatus> CombineRectangles(GpRegion* region, const Rectangles& other, CombineMode mode) {
-  const std::optional<Rectangles> own = RectanglesOf(region);
+  const std::optional<Rectangles> own = gdiplus::RectanglesOf(region);
   if (!own) return std::nullopt;
-  const Rectangles ownRects = WithArea(*own), otherRects = WithArea(other);
-  if (ownRects.empty() || otherRects.empty()) return std::nullopt;
-  return Store(region, Combined(ownRects, otherRects, mode));
+  if (WithArea(*own).empty() || WithArea(other).empty()) return std::nullopt;
+  return gdiplus::StoreRects(region, gdiplus::CombinedRects(*own, other, mode));
 }
 
 }  // namespace
@@ -221,9 +255,12 @@ GpStatus GdipCombineRegionRectI(GpRegion* region, const GpRect* rect, CombineMod
 
 GpStatus GdipCombineRegionRegion(GpRegion* region, GpRegion* other, CombineMode mode) {
   if (region != nullptr && other != nullptr && ComputedHere(mode)) {
-    if (const std::optional<Rectangles> rects = RectanglesOf(other)) {
+    if (const std::optional<Rectangles> rects = gdiplus::RectanglesOf(other)) {
       if (const std::optional<GpStatus> status = CombineRectangles(region, *rects, mode)) return *status;
     }
+  }
+  if (region != nullptr && other != nullptr) {
+    if (const std::optional<GpStatus> status = gdiplus::CombineWithMask(region, other, mode)) return *status;
   }
   return lib::GdipCombineRegionRegion(region, other, mode);
 }

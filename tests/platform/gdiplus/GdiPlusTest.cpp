@@ -134,6 +134,33 @@ TEST_F(GdiPlusTest, RegionsConvertBothWays) {
   for (HRGN r : {source, second, back}) DeleteObject(r);
 }
 
+// A region of 1024 squares and a cross over them (rectangles of several
+// bands that touch) comes over point for point.
+TEST_F(GdiPlusTest, ARegionOfManyRectanglesConvertsPointForPoint) {
+  HRGN source = CreateRectRgn(0, 0, 0, 0);
+  for (int i = 0; i < 1024; ++i) {
+    const int x = (i % 32) * 3, y = (i / 32) * 3;
+    HRGN square = CreateRectRgn(x, y, x + 2, y + 2);
+    CombineRgn(source, source, square, RGN_OR);
+    DeleteObject(square);
+  }
+  HRGN across = CreateRectRgn(10, 40, 90, 43), down = CreateRectRgn(40, 10, 44, 90);
+  CombineRgn(source, source, across, RGN_XOR);
+  CombineRgn(source, source, down, RGN_OR);
+  GpRegion* region = nullptr;
+  ASSERT_EQ(GdipCreateRegionHrgn(source, &region), Ok);
+  int wrong = 0;
+  for (int y = -1; y < 98; ++y)
+    for (int x = -1; x < 98; ++x) {
+      BOOL visible = FALSE;
+      ASSERT_EQ(GdipIsVisibleRegionPoint(region, x + 0.5f, y + 0.5f, nullptr, &visible), Ok);
+      wrong += (visible != FALSE) != (PtInRegion(source, x, y) != FALSE) ? 1 : 0;
+    }
+  EXPECT_EQ(wrong, 0);
+  GdipDeleteRegion(region);
+  for (HRGN r : {source, across, down}) DeleteObject(r);
+}
+
 // Where libgdiplus answers differently from Windows; each is listed in
 // docs/platform-gaps.md.
 TEST_F(GdiPlusTest, PlatformGapsArePinnedDown) {
