@@ -22,8 +22,8 @@ for _ in $(seq 50); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
 done
 
-# The blocks, in order, from the section up to its step on a server.
-awk '/^## For vendors/{on=1} /^## Layout/{on=0} on && /^```sh$/{block=1; next} block && /^```$/{block=0} block' \
+# The blocks of the section, in order: from its heading to the next one.
+awk '/^## /{on=0} /^## For vendors/{on=1} on && /^```sh$/{block=1; next} block && /^```$/{block=0} block' \
   "$source_dir/README.md" >"$work/walk.raw"
 grep -q 'lumbrix-snapshot' "$work/walk.raw" || { echo "FAIL: no walk found in README.md"; exit 1; }
 
