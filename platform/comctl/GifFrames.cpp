@@ -1,7 +1,9 @@
 #include "platform/comctl/GifFrames.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace win::comctl {
@@ -278,45 +280,155 @@ bool GifFrames::Compose(std::size_t index) {
   return true;
 }
 
-void GifFrames::Scale(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const {
-  // Each colour as two pairs of 32-bit lanes (alpha, red) and (green, blue),
-  // so a sum of colours is two additions a pixel.
-  std::uint64_t alphaRed[257] = {}, greenBlue[257] = {};
-  for (std::size_t i = 0; i < 256; ++i) {
-    const std::uint32_t c = palette_[i];
-    alphaRed[i] = std::uint64_t(c >> 24) << 32 | ((c >> 16) & 0xFF);
-    greenBlue[i] = std::uint64_t((c >> 8) & 0xFF) << 32 | (c & 0xFF);
-  }
+// Which picture columns and rows each box pixel averages: the picture scaled
+// to cover the box, centred, cropped.
+GifFrames::Coverage GifFrames::Cover(int boxWidth, int boxHeight) const {
   const double scale = std::max(double(boxWidth) / width_, double(boxHeight) / height_);
   const double dw = width_ * scale, dh = height_ * scale;
   const double ox = (boxWidth - dw) / 2, oy = (boxHeight - dh) / 2, sx = width_ / dw, sy = height_ / dh;
-  std::vector<int> columnStart(static_cast<std::size_t>(boxWidth)), columnEnd(static_cast<std::size_t>(boxWidth));
+  Coverage c;
   for (int x = 0; x < boxWidth; ++x) {
-    columnStart[std::size_t(x)] = std::clamp(int((x - ox) * sx), 0, width_ - 1);
-    columnEnd[std::size_t(x)] = std::clamp(int((x + 1 - ox) * sx), columnStart[std::size_t(x)] + 1, width_);
+    c.columnStart.push_back(std::clamp(int((x - ox) * sx), 0, width_ - 1));
+    c.columnEnd.push_back(std::clamp(int((x + 1 - ox) * sx), c.columnStart.back() + 1, width_));
   }
   for (int y = 0; y < boxHeight; ++y) {
-    const int y0 = std::clamp(int((y - oy) * sy), 0, height_ - 1),
-              y1 = std::clamp(int((y + 1 - oy) * sy), y0 + 1, height_);
+    c.rowStart.push_back(std::clamp(int((y - oy) * sy), 0, height_ - 1));
+    c.rowEnd.push_back(std::clamp(int((y + 1 - oy) * sy), c.rowStart.back() + 1, height_));
+  }
+  return c;
+}
+
+// Each colour as two pairs of 32-bit lanes (alpha, red) and (green, blue), so
+// a sum of colours is two additions a pixel; entry 256 is nothing drawn.
+GifFrames::Lanes GifFrames::ColourLanes() const {
+  Lanes lanes;
+  for (std::size_t i = 0; i < 256; ++i) {
+    const std::uint32_t c = palette_[i];
+    lanes.alphaRed[i] = std::uint64_t(c >> 24) << 32 | ((c >> 16) & 0xFF);
+    lanes.greenBlue[i] = std::uint64_t((c >> 8) & 0xFF) << 32 | (c & 0xFF);
+  }
+  return lanes;
+}
+
+namespace {
+
+// The average colour of n pixels from their lane sums. Four divisions a box
+// pixel were most of the scaling's time; under 2^15 pixels a box pixel, a
+// lane's sum (under 2^23) times ceil(2^39 / n), shifted down 39 bits, is the
+// exact quotient. The few n of a picture keep their multipliers.
+class Averager {
+ public:
+  std::uint32_t operator()(std::uint64_t alphaRed, std::uint64_t greenBlue, std::uint64_t n) {
+    if (n >= kLimit) {
+      return std::uint32_t((alphaRed >> 32) / n) << 24 | std::uint32_t((alphaRed & 0xFFFFFFFF) / n) << 16 |
+             std::uint32_t((greenBlue >> 32) / n) << 8 | std::uint32_t((greenBlue & 0xFFFFFFFF) / n);
+    }
+    Slot& slot = slots_[n % slots_.size()];
+    if (slot.n != n) slot = Slot{n, ((std::uint64_t(1) << 39) + n - 1) / n};
+    const std::uint64_t m = slot.multiplier;
+    auto lane = [m](std::uint64_t sum) { return std::uint32_t((sum * m) >> 39); };
+    return lane(alphaRed >> 32) << 24 | lane(alphaRed & 0xFFFFFFFF) << 16 | lane(greenBlue >> 32) << 8 |
+           lane(greenBlue & 0xFFFFFFFF);
+  }
+
+ private:
+  static constexpr std::uint64_t kLimit = std::uint64_t(1) << 15;
+  struct Slot {
+    std::uint64_t n = 0, multiplier = 0;
+  };
+  std::array<Slot, 16> slots_{};
+};
+
+}  // namespace
+
+void GifFrames::Scale(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const {
+  const Lanes lanes = ColourLanes();
+  const Coverage c = Cover(boxWidth, boxHeight);
+  Averager average;
+  for (int y = 0; y < boxHeight; ++y) {
+    const int y0 = c.rowStart[std::size_t(y)], y1 = c.rowEnd[std::size_t(y)];
     auto* row = reinterpret_cast<std::uint32_t*>(box + std::size_t(y) * std::size_t(boxStride));
     for (int x = 0; x < boxWidth; ++x) {
-      const int x0 = columnStart[std::size_t(x)], x1 = columnEnd[std::size_t(x)];
+      const int x0 = c.columnStart[std::size_t(x)], x1 = c.columnEnd[std::size_t(x)];
       std::uint64_t ar = 0, gb = 0;
       for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
           const std::size_t entry = IndexAt(std::size_t(py) * std::size_t(width_) + std::size_t(px));
-          ar += alphaRed[entry];
-          gb += greenBlue[entry];
+          ar += lanes.alphaRed[entry];
+          gb += lanes.greenBlue[entry];
         }
-      const std::uint64_t n = std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0);
-      row[x] = std::uint32_t((ar >> 32) / n) << 24 | std::uint32_t((ar & 0xFFFFFFFF) / n) << 16 |
-               std::uint32_t((gb >> 32) / n) << 8 | std::uint32_t((gb & 0xFFFFFFFF) / n);
+      row[x] = average(ar, gb, std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0));
     }
   }
 }
 
+bool GifFrames::CoversPicture(const Frame& frame) const {
+  return frame.left == 0 && frame.top == 0 && frame.width == width_ && frame.height == height_ && !frame.interlaced;
+}
+
+// The first frame scaled row by row as it is decoded: each box row sums its
+// picture rows while they arrive, so no canvas is made. The sums are those
+// Scale makes from a canvas, pixel for pixel.
+bool GifFrames::DrawFirstFrame(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const {
+  const Frame& frame = frames_[0];
+  Lanes lanes = ColourLanes();
+  if (frame.transparent >= 0) {  // its pixels leave the picture undrawn: they add nothing either
+    lanes.alphaRed[frame.transparent] = 0;
+    lanes.greenBlue[frame.transparent] = 0;
+  }
+  const Coverage c = Cover(boxWidth, boxHeight);
+  Averager average;
+  const std::size_t columns = std::size_t(boxWidth);
+  // Running sums along a row: a box column's sum is the difference of two,
+  // with no loop of its own. A lane's sum stays under 65536 * 255.
+  const int first = c.columnStart.front(), last = c.columnEnd.back();
+  std::vector<std::uint64_t> runAr(std::size_t(last - first) + 1), runGb(runAr.size());
+  std::vector<std::uint64_t> rowAr(columns), rowGb(columns);
+  std::map<int, std::vector<std::uint64_t>> open;  // box row -> its sums so far, (alpha, red) then (green, blue)
+  int pictureRow = 0, nextBoxRow = 0;
+  // One picture row: `count` decoded indices, the rest of the row undrawn.
+  auto addRow = [&](const std::uint8_t* line, std::size_t count) {
+    const int drawn = std::clamp(int(count), first, last);  // the undrawn rest adds nothing, as entry 256
+    std::uint64_t ar = 0, gb = 0;
+    for (int px = first; px < drawn; ++px) {
+      ar += lanes.alphaRed[line[px]], gb += lanes.greenBlue[line[px]];
+      runAr[std::size_t(px - first + 1)] = ar, runGb[std::size_t(px - first + 1)] = gb;
+    }
+    for (std::size_t x = 0; x < columns; ++x) {
+      const std::size_t start = std::size_t(std::min(c.columnStart[x], drawn) - first);
+      const std::size_t end = std::size_t(std::min(c.columnEnd[x], drawn) - first);
+      rowAr[x] = runAr[end] - runAr[start], rowGb[x] = runGb[end] - runGb[start];
+    }
+    while (nextBoxRow < boxHeight && c.rowStart[std::size_t(nextBoxRow)] <= pictureRow)
+      open.emplace(nextBoxRow++, std::vector<std::uint64_t>(2 * columns));
+    for (auto& [y, sums] : open)
+      for (std::size_t x = 0; x < columns; ++x) sums[x] += rowAr[x], sums[columns + x] += rowGb[x];
+    while (!open.empty() && c.rowEnd[std::size_t(open.begin()->first)] <= pictureRow + 1) {
+      const int y = open.begin()->first;
+      const std::vector<std::uint64_t>& sums = open.begin()->second;
+      auto* out = reinterpret_cast<std::uint32_t*>(box + std::size_t(y) * std::size_t(boxStride));
+      const std::uint64_t rows = std::uint64_t(c.rowEnd[std::size_t(y)] - c.rowStart[std::size_t(y)]);
+      for (std::size_t x = 0; x < columns; ++x)
+        out[x] = average(sums[x], sums[columns + x], rows * std::uint64_t(c.columnEnd[x] - c.columnStart[x]));
+      open.erase(open.begin());
+    }
+    ++pictureRow;
+  };
+  Reader in{bytes_, frame.data};
+  RowSink<decltype(addRow)> sink(std::size_t(frame.width), addRow);
+  if (!DecodeLzw(in, std::size_t(frame.width) * std::size_t(frame.height), sink)) return false;
+  sink.Finish();
+  while (pictureRow < height_) addRow(nullptr, 0);  // rows the data ended before
+  return true;
+}
+
 bool GifFrames::Draw(std::size_t index, std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) {
-  if (index >= frames_.size() || boxWidth <= 0 || boxHeight <= 0 || !Compose(index)) return false;
+  if (index >= frames_.size() || boxWidth <= 0 || boxHeight <= 0) return false;
+  // The first frame needs no canvas when it covers the whole picture: a
+  // still picture never gets one, an animation only for the frames after.
+  if (index == 0 && canvas_.empty() && CoversPicture(frames_[0]))
+    return DrawFirstFrame(box, boxWidth, boxHeight, boxStride);
+  if (!Compose(index)) return false;
   Scale(box, boxWidth, boxHeight, boxStride);
   if (composed_ == frames_.size()) ReleaseCanvas();
   return true;

@@ -2,7 +2,9 @@
 // blocks (frame count, delays); a frame's pixels are decompressed when it is
 // asked for and composed over the frames before it on a canvas of palette
 // indices, then scaled to cover a box. The canvas is freed once the last
-// frame has been read, so what stays is the boxes the caller keeps.
+// frame has been read, so what stays is the boxes the caller keeps. A first
+// frame that covers the whole picture is scaled row by row as it is decoded,
+// with no canvas: a still picture never has one.
 #pragma once
 
 #include <cstddef>
@@ -43,9 +45,19 @@ class GifFrames {
     int disposal = 0;
     int delay = 0;
   };
+  struct Coverage {  // per box column and row: the picture's [start, end)
+    std::vector<int> columnStart, columnEnd, rowStart, rowEnd;
+  };
+  struct Lanes {
+    std::uint64_t alphaRed[257] = {}, greenBlue[257] = {};
+  };
   bool Compose(std::size_t index);
   bool Apply(const Frame& frame);
+  Coverage Cover(int boxWidth, int boxHeight) const;
+  Lanes ColourLanes() const;
   void Scale(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const;
+  bool CoversPicture(const Frame& frame) const;
+  bool DrawFirstFrame(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const;
 
   std::span<const std::uint8_t> bytes_;
   std::size_t length_ = 0;

@@ -1,6 +1,7 @@
 // Our headers first: glib's TRUE and FALSE macros must not meet their
 // declarations.
 #include "platform/gdi/TextLayout.h"
+#include "platform/gdi/FontFaces.h"
 #include "platform/kernel/CodePage.h"
 
 #include <pango/pangocairo.h>
@@ -101,6 +102,7 @@ class TextEngine {
 
  private:
   TextEngine() {
+    ShareFontFaces(kFallbackFamily);
     fontMap_ = pango_cairo_font_map_get_default();
     context_ = pango_font_map_create_context(fontMap_);
     pango_cairo_context_set_resolution(context_, 96);

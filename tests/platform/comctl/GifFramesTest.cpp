@@ -147,6 +147,43 @@ TEST_F(BandedGif, DamagedFilesAreReadWithinTheirBytes) {
   }
 }
 
+// The first frame is scaled as it is decoded, with no canvas; drawn again
+// while a canvas is kept (after a later frame) it comes from the canvas.
+// Both ways give the same pixels, whether the box shrinks the picture (a box
+// pixel over more than 257 picture columns too) or enlarges it, with
+// transparent pixels in the first frame.
+struct Sizes {
+  int pictureWidth, pictureHeight, boxWidth, boxHeight;
+};
+class FirstFrameWithoutCanvas : public ::testing::TestWithParam<Sizes> {};
+
+TEST_P(FirstFrameWithoutCanvas, MatchesTheFrameComposedOnACanvas) {
+  const Sizes size = GetParam();
+  std::vector<std::uint8_t> first(std::size_t(size.pictureWidth) * std::size_t(size.pictureHeight)), second = first;
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    first[i] = (seed >> 16) % 7 == 0 ? lumbrix::tools::kTransparentIndex : std::uint8_t((seed >> 8) % 250);
+    second[i] = std::uint8_t(i % 250);
+  }
+  GifFrame opening{first, 100};
+  opening.transparentIndex = lumbrix::tools::kTransparentIndex;
+  opening.disposal = 1;
+  const auto bytes = lumbrix::tools::EncodeGif(size.pictureWidth, size.pictureHeight, kPalette,
+                                               {opening, GifFrame{second, 100}, GifFrame{first, 100}});
+  auto gif = GifFrames::Open(bytes);
+  ASSERT_TRUE(gif);
+  Box direct(size.boxWidth, size.boxHeight), composed(size.boxWidth, size.boxHeight);
+  ASSERT_TRUE(direct.Draw(*gif, 0));
+  ASSERT_TRUE(composed.Draw(*gif, 1));  // the canvas now holds frames 0 and 1
+  ASSERT_TRUE(composed.Draw(*gif, 0));
+  EXPECT_EQ(direct.pixels, composed.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxSizes, FirstFrameWithoutCanvas,
+                         ::testing::Values(Sizes{97, 41, 97, 41}, Sizes{97, 41, 30, 9}, Sizes{97, 41, 10, 40},
+                                           Sizes{97, 41, 300, 100}, Sizes{97, 41, 1, 1}, Sizes{300, 300, 1, 1}));
+
 TEST(GifFramesInterlaced, RowsArePlacedInTheFourPassOrder) {
   // Written row k has colour k; flagged interlaced, decoded row k belongs at
   // picture row 0, 4, 2, 6, 1, 3, 5, 7.

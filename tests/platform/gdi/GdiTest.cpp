@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <string>
+
 #include "platform/gdi/GdiHandles.h"
 #include "platform/kernel/CodePage.h"
 #include "tests/support/Dib.h"
@@ -180,6 +184,25 @@ TEST_F(DrawTextTest, DrawsWhereItMeasuredInTheTextColour) {
     }
   EXPECT_GT(inside, 100);
   EXPECT_EQ(outside, 0);
+}
+
+// Shaping and drawing share the font's file: after Chinese and Latin text
+// are drawn, no font file is mapped more than once (a second mapping counts
+// the pages both touch twice in the process's memory).
+TEST_F(DrawTextTest, NoFontFileIsMappedTwice) {
+  RECT r{0, 0, 200, 60};
+  const std::string text = AnsiText("服务器 Lumbrix 连接");
+  DrawTextA(dib_.dc, text.c_str(), -1, &r, DT_NOPREFIX | DT_SINGLELINE);
+  std::map<std::string, int> mappings;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const auto path = line.find('/');
+    if (path == std::string::npos) continue;
+    const std::string file = line.substr(path);
+    if (file.ends_with(".ttf") || file.ends_with(".ttc") || file.ends_with(".otf")) ++mappings[file];
+  }
+  for (const auto& [file, count] : mappings) EXPECT_EQ(count, 1) << file;
+  EXPECT_LT(dib_.Count(0), 200 * 60) << "the text was drawn";
 }
 
 // White text on black gives each pixel's coverage in every channel; the
