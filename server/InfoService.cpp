@@ -51,17 +51,21 @@ bool SameRow(const Application& a, const Application& b) {
          a.updateData == b.updateData && a.softwareState == b.softwareState && a.staticData == b.staticData;
 }
 
-// The answer object of the row this thread answered last, kept while the row
-// reads the same: requests mostly ask for one application, and escaping its
-// texts was a tenth of a request's time. The row itself is read every time.
-const std::string& InfoJsonOf(const Application& application) {
+// The answer object of the row this thread answered last, with its integrity
+// check, kept while the row reads the same (the key included, so the derived
+// keys are the same too): requests mostly ask for one application, and
+// escaping its texts was a tenth of a request's time, digesting the answer a
+// tenth more. The row itself is read every time.
+const AuthCode::PreparedPlain& InfoAnswerOf(const Application& application, const AuthCode::DerivedKeys& keys) {
   thread_local std::optional<Application> last;
-  thread_local std::string json;
-  if (!last || !SameRow(*last, application)) {
-    json = SoftwareInfoJson(application);
+  thread_local std::string lastKeyb;
+  thread_local AuthCode::PreparedPlain prepared;
+  if (!last || !SameRow(*last, application) || lastKeyb != keys.keyb) {
+    prepared = AuthCode::Prepare(SoftwareInfoJson(application), keys);
     last = application;
+    lastKeyb = keys.keyb;
   }
-  return json;
+  return prepared;
 }
 
 }  // namespace
@@ -142,7 +146,8 @@ ServiceAnswer AnswerGetInfo(std::string_view formBody, const ApplicationLookup& 
   static const std::string kRefusal = "{\"code\":0,\"msg\":\"the request data could not be deciphered\",\"data\":{}}";
   const bool deciphered = !AuthCode::DecodeNative(data->second, *derived).empty();
   if (!deciphered) answer.outcome = Outcome::Refused;
-  answer.body = AuthCode::Encode(deciphered ? InfoJsonOf(*application) : kRefusal, *derived);
+  answer.body = deciphered ? AuthCode::Encode(InfoAnswerOf(*application, *derived), *derived)
+                           : AuthCode::Encode(kRefusal, *derived);
   return answer;
 }
 

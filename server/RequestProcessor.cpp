@@ -50,8 +50,13 @@ std::string LogLineText(const std::string& address, int port, const std::string&
                         int status, const ServiceAnswer* answer) {
   const std::string id = answer ? LoggableText(answer->appId) : "-";
   const char* outcome = answer ? OutcomeText(answer->outcome) : "bad request";
-  return address + ":" + std::to_string(port) + " " + LoggableText(method, 16) + " " + LoggableText(path, 128) + " " +
-         std::to_string(status) + " id=" + id + " " + outcome;
+  // Appended into one reserved text: this runs for every request.
+  std::string line;
+  line.reserve(address.size() + id.size() + path.size() + 64);
+  line.append(address).append(":").append(std::to_string(port)).append(" ");
+  line.append(LoggableText(method, 16)).append(" ").append(LoggableText(path, 128)).append(" ");
+  line.append(std::to_string(status)).append(" id=").append(id).append(" ").append(outcome);
+  return line;
 }
 
 }  // namespace

@@ -73,6 +73,28 @@ std::string CryptKey(const DerivedKeys& keys, std::u16string_view keyc) {
   return keys.keya + Md5Hex(keys.keya + ScriptUtf8(keyc));
 }
 
+// The same for the key variation of an ENCODE, its bytes widened as char
+// values are (a negative char becomes U+FF80..U+FFFF); an ASCII variation,
+// as the clock gives, is digested as it is.
+std::string CryptKeyOfVariation(const DerivedKeys& keys, std::string_view keyc) {
+  if (!IsAscii(keyc)) return CryptKey(keys, std::u16string(keyc.begin(), keyc.end()));
+  std::string seed;
+  seed.reserve(keys.keya.size() + keyc.size());
+  seed.append(keys.keya).append(keyc);
+  std::string cryptKey;
+  cryptKey.reserve(keys.keya.size() + 32);
+  cryptKey.append(keys.keya).append(Md5Hex(seed));
+  return cryptKey;
+}
+
+// The integrity check of a frame: the first 16 hex digits of md5(plain keyb).
+std::string CheckOf(std::string_view plain, const DerivedKeys& keys) {
+  std::string checked;
+  checked.reserve(plain.size() + keys.keyb.size());
+  checked.append(plain).append(keys.keyb);
+  return Md5Hex(checked).substr(0, kCheckLength);
+}
+
 std::uint64_t UnixSeconds() {
   using namespace std::chrono;
   return std::uint64_t(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
@@ -178,6 +200,19 @@ std::string ClockKeyVariation() {
   return Md5Hex(std::to_string(ticks)).substr(32 - kKeycLength);
 }
 
+// keyc and the unpadded Base64 of the enciphered "expiry check plain".
+std::string SealFrame(std::string_view plain, std::string_view check, const DerivedKeys& keys, std::string_view keyc,
+                      std::uint64_t expiresAt) {
+  std::string frame;
+  frame.reserve(kFrameHeader + plain.size());
+  frame.append(TenDigits(expiresAt)).append(check).append(plain);
+  Rc4(CryptKeyOfVariation(keys, keyc)).Apply(frame);
+  std::string encoded = Base64Encode(frame);
+  std::erase(encoded, '=');
+  encoded.insert(0, keyc);
+  return encoded;
+}
+
 }  // namespace
 
 // The key is read as the script reads it: ANSI text, digested as UTF-8.
@@ -192,12 +227,16 @@ std::string EncodeFrame(std::string_view plain, std::string_view key, std::strin
 
 std::string EncodeFrame(std::string_view plain, const DerivedKeys& keys, std::string_view keyc,
                         std::uint64_t expiresAt) {
-  std::string frame =
-      TenDigits(expiresAt) + Md5Hex(std::string(plain) + keys.keyb).substr(0, kCheckLength) + std::string(plain);
-  Rc4(CryptKey(keys, std::u16string(keyc.begin(), keyc.end()))).Apply(frame);
-  std::string encoded = Base64Encode(frame);
-  std::erase(encoded, '=');
-  return std::string(keyc) + encoded;
+  return SealFrame(plain, CheckOf(plain, keys), keys, keyc, expiresAt);
+}
+
+PreparedPlain Prepare(std::string_view plain, const DerivedKeys& keys) {
+  return {std::string(plain), CheckOf(plain, keys)};
+}
+
+std::string EncodeFrame(const PreparedPlain& prepared, const DerivedKeys& keys, std::string_view keyc,
+                        std::uint64_t expiresAt) {
+  return SealFrame(prepared.plain, prepared.check, keys, keyc, expiresAt);
 }
 
 std::string Encode(std::string_view plain, std::string_view key) {
@@ -206,6 +245,10 @@ std::string Encode(std::string_view plain, std::string_view key) {
 
 std::string Encode(std::string_view plain, const DerivedKeys& keys) {
   return EncodeFrame(plain, keys, ClockKeyVariation(), 0);
+}
+
+std::string Encode(const PreparedPlain& prepared, const DerivedKeys& keys) {
+  return EncodeFrame(prepared, keys, ClockKeyVariation(), 0);
 }
 
 std::string DecodeNative(std::string_view cipher, std::string_view key) {

@@ -33,6 +33,18 @@ std::string Encode(std::string_view plain, const DerivedKeys& keys);
 std::string EncodeFrame(std::string_view plain, std::string_view key, std::string_view keyc, std::uint64_t expiresAt);
 std::string EncodeFrame(std::string_view plain, const DerivedKeys& keys, std::string_view keyc,
                         std::uint64_t expiresAt);
+// A plain text with its integrity check for one key: what every ENCODE of
+// that text with those keys would compute, computed once for a text that is
+// sent again and again. Valid only with the keys it was prepared for.
+struct PreparedPlain {
+  std::string plain;
+  std::string check;
+};
+PreparedPlain Prepare(std::string_view plain, const DerivedKeys& keys);
+// The same cipher text as Encode / EncodeFrame of the plain text itself.
+std::string Encode(const PreparedPlain& prepared, const DerivedKeys& keys);
+std::string EncodeFrame(const PreparedPlain& prepared, const DerivedKeys& keys, std::string_view keyc,
+                        std::uint64_t expiresAt);
 // Deciphers through the carried script: a new script host per call.
 // Empty when the text does not decipher, fails its check or has expired.
 std::string Decode(std::string_view cipher, std::string_view key);

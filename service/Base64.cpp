@@ -17,6 +17,14 @@ constexpr std::array<std::int8_t, 256> MakeValueTable() {
   return table;
 }
 constexpr auto kValueOf = MakeValueTable();
+
+// The two characters of every 12-bit value: half a group per look-up.
+constexpr std::array<std::array<char, 2>, 4096> MakePairTable() {
+  std::array<std::array<char, 2>, 4096> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return table;
+}
+constexpr auto kPairOf = MakePairTable();
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
@@ -27,10 +35,12 @@ std::string Base64Encode(std::string_view bytes) {
   char* o = out.data();
   for (std::size_t g = 0; g < whole; ++g, in += 3, o += 4) {
     const std::uint32_t group = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-    o[0] = kAlphabet[group >> 18];
-    o[1] = kAlphabet[(group >> 12) & 63];
-    o[2] = kAlphabet[(group >> 6) & 63];
-    o[3] = kAlphabet[group & 63];
+    const auto& high = kPairOf[group >> 12];
+    const auto& low = kPairOf[group & 4095];
+    o[0] = high[0];
+    o[1] = high[1];
+    o[2] = low[0];
+    o[3] = low[1];
   }
   if (rest) {
     const std::uint32_t group = std::uint32_t(in[0]) << 16 | (rest == 2 ? std::uint32_t(in[1]) << 8 : 0);

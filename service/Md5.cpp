@@ -1,6 +1,5 @@
 #include "service/Md5.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace lumbrix {
@@ -12,18 +11,21 @@ constexpr std::uint32_t kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 2
                                       4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                                       6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-// T[i] = floor(2^32 * |sin(i + 1)|), the sine table of the standard.
-struct SineTable {
-  std::uint32_t t[64];
-  SineTable() {
-    for (int i = 0; i < 64; ++i) t[i] = std::uint32_t(std::floor(std::fabs(std::sin(i + 1.0)) * 4294967296.0));
-  }
-};
+// T[i] = floor(2^32 * |sin(i + 1)|), the sine table of the standard, written
+// out so that the steps take their constants as immediates.
+constexpr std::uint32_t kSine[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
 std::uint32_t RotateLeft(std::uint32_t x, std::uint32_t n) { return (x << n) | (x >> (32 - n)); }
 
 void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
-  static const SineTable table;
   std::uint32_t x[16];
   for (int i = 0; i < 16; ++i)
     x[i] = std::uint32_t(block[i * 4]) | std::uint32_t(block[i * 4 + 1]) << 8 | std::uint32_t(block[i * 4 + 2]) << 16 |
@@ -31,7 +33,7 @@ void Transform(std::uint32_t state[4], const std::uint8_t block[64]) {
   std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   // One step: rotate the sum into b; the four words then move one place.
   auto step = [&](std::uint32_t f, int i, int g) {
-    const std::uint32_t rotated = RotateLeft(a + f + table.t[i] + x[g], kShift[i]);
+    const std::uint32_t rotated = RotateLeft(a + f + kSine[i] + x[g], kShift[i]);
     a = d;
     d = c;
     c = b;

@@ -5,12 +5,20 @@
 namespace lumbrix {
 
 Rc4::Rc4(std::string_view key) {
-  for (int i = 0; i < 256; ++i) box_[i] = std::uint8_t(i);
+  // On a local box, with the key position stepped instead of taken modulo
+  // the key length: the schedule runs twice per request of the service.
+  std::array<std::uint8_t, 256> box;
+  for (int i = 0; i < 256; ++i) box[i] = std::uint8_t(i);
+  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  const std::size_t length = key.size();
   std::uint8_t j = 0;
+  std::size_t at = 0;
   for (std::size_t i = 0; i < 256; ++i) {
-    j = std::uint8_t(j + box_[i] + static_cast<unsigned char>(key[i % key.size()]));
-    std::swap(box_[i], box_[j]);
+    j = std::uint8_t(j + box[i] + k[at]);
+    if (++at == length) at = 0;
+    std::swap(box[i], box[j]);
   }
+  box_ = box;
 }
 
 void Rc4::Apply(std::string& data) {

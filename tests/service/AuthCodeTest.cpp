@@ -282,5 +282,25 @@ TEST(AuthCode, DerivedKeysGiveTheSameResultsAsTheKey) {
   }
 }
 
+// A prepared plain text (its check digested once) enciphers to the very bytes
+// of the text itself, and both to the frame built from the cipher's parts.
+TEST(AuthCode, PreparedPlainGivesTheBytesOfThePlainText) {
+  const AuthCode::DerivedKeys keys = AuthCode::DeriveKeys(kKey);
+  for (const std::string& plain : {std::string("p"), std::string(R"({"code":1,"data":{}})"), std::string(700, 'x')}) {
+    SCOPED_TRACE(plain.size());
+    const AuthCode::PreparedPlain prepared = AuthCode::Prepare(plain, keys);
+    EXPECT_EQ(prepared.plain, plain);
+    EXPECT_EQ(AuthCode::EncodeFrame(prepared, keys, "0a1b", 0), CipherWithExpiryField("0000000000", plain, kKey));
+    EXPECT_EQ(AuthCode::EncodeFrame(plain, keys, "0a1b", 0), CipherWithExpiryField("0000000000", plain, kKey));
+    for (const std::string_view keyc : {"ffff",
+                                        "\xe9\x01"
+                                        "ab",
+                                        ""})
+      EXPECT_EQ(AuthCode::EncodeFrame(prepared, keys, keyc, 1234567890),
+                AuthCode::EncodeFrame(plain, kKey, keyc, 1234567890));
+    EXPECT_EQ(AuthCode::DecodeNative(AuthCode::Encode(prepared, keys), keys), plain);
+  }
+}
+
 }  // namespace
 }  // namespace lumbrix
