@@ -68,6 +68,8 @@ AppDatabase::AppDatabase(const std::string& path, Open mode) {
 
 AppDatabase::~AppDatabase() {
   sqlite3_finalize(find_);
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
   sqlite3_close(db_);
 }
 
@@ -149,6 +151,20 @@ std::optional<Application> AppDatabase::Find(const std::string& id) {
   if (sqlite3_step(find_) == SQLITE_ROW) found = RowOf(find_);
   sqlite3_reset(find_);
   return found;
+}
+
+void AppDatabase::BeginReads() {
+  // Deferred: nothing is read or locked until the first Find.
+  if (!begin_ && sqlite3_prepare_v2(db_, "BEGIN", -1, &begin_, nullptr) != SQLITE_OK) return;
+  sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+}
+
+void AppDatabase::EndReads() {
+  if (sqlite3_get_autocommit(db_)) return;  // BeginReads did not start one
+  if (!commit_ && sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) != SQLITE_OK) return;
+  sqlite3_step(commit_);
+  sqlite3_reset(commit_);
 }
 
 std::vector<Application> AppDatabase::List() {

@@ -56,6 +56,11 @@ class AppDatabase {
   // Reads the application as stored now, so an edit shows at the next request.
   std::optional<Application> Find(const std::string& id);
   std::vector<Application> List();
+  // Between the two, every Find reads one snapshot, taken at the first of
+  // them: a batch of requests costs one read transaction instead of one each
+  // (with its file-size check and lock calls).
+  void BeginReads();
+  void EndReads();
   // Adds or edits in one transaction; a new application needs a key.
   bool Apply(const ApplicationEdit& edit);
   // False with Error() when there is no such application.
@@ -71,6 +76,8 @@ class AppDatabase {
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* find_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   std::string error_;
 };
 

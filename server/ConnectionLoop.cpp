@@ -23,14 +23,12 @@ constexpr std::size_t kReadChunk = 16 * 1024;
 }  // namespace
 
 ConnectionLoop::ConnectionLoop(int listener, ConnectionShare& share, std::size_t index, ConnectionLimits limits,
-                               Handler handler, Log log, std::function<void()> tick)
+                               LoopCalls calls)
     : listener_(listener),
       share_(share),
       index_(index),
       limits_(limits),
-      handler_(std::move(handler)),
-      log_(std::move(log)),
-      tick_(std::move(tick)),
+      calls_(std::move(calls)),
       epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
 
 ConnectionLoop::~ConnectionLoop() {
@@ -75,14 +73,15 @@ void ConnectionLoop::Run(int stopFd) {
         stopBy = std::min(stopBy, Clock::now() + limits_.stopGrace);
       } else if (connections_.count(id)) OnEvent(id, events[i].events);
     }
+    if (!toServe_.empty()) ServeBatch();
     const auto now = Clock::now();
     if (now >= nextSweep) {
       Sweep(now);
-      tick_();
+      calls_.tick();
       nextSweep = now + kTick;
     }
   }
-  tick_();
+  calls_.tick();
 }
 
 void ConnectionLoop::BeginStop() {
@@ -159,7 +158,7 @@ void ConnectionLoop::OnEvent(std::uint64_t id, std::uint32_t events) {
   Connection& c = connections_[id];
   if (events & EPOLLERR) return Close(id);
   if ((events & EPOLLOUT) && c.phase == Phase::Writing) {
-    if (Flush(id, c)) Serve(id, c);
+    if (Flush(id, c) && !c.in.empty()) toServe_.push_back(id);
     return;
   }
   if (events & EPOLLHUP) return Close(id);  // gone both ways: no answer can reach it
@@ -193,7 +192,17 @@ void ConnectionLoop::ReadFrom(std::uint64_t id, Connection& c) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Close(id);
     if (errno != EINTR) break;
   }
-  Serve(id, c);
+  toServe_.push_back(id);
+}
+
+void ConnectionLoop::ServeBatch() {
+  calls_.batch([this] {
+    for (const std::uint64_t id : toServe_) {
+      const auto it = connections_.find(id);
+      if (it != connections_.end()) Serve(id, it->second);
+    }
+  });
+  toServe_.clear();
 }
 
 // Answers the whole requests in the buffer one after another (a client may
@@ -203,7 +212,7 @@ void ConnectionLoop::Serve(std::uint64_t id, Connection& c) {
   while (!c.in.empty()) {
     const Framing framing = FrameRequest(c.in, limits_.framing);
     if (framing.kind == Framing::Kind::Refused) {
-      log_(c.peer + " - - " + std::to_string(framing.status) + " id=- bad request (" + framing.reason + ")");
+      calls_.log(c.peer + " - - " + std::to_string(framing.status) + " id=- bad request (" + framing.reason + ")");
       Answer(id, c, ClosingAnswer(framing.status, framing.reason), true);
       return;
     }
@@ -221,7 +230,7 @@ void ConnectionLoop::Serve(std::uint64_t id, Connection& c) {
     exchange.request = WithoutExpectHeader(std::string_view(c.in).substr(0, framing.length));
     c.in.erase(0, framing.length);
     c.phase = Phase::Busy;
-    handler_(exchange);
+    calls_.answer(exchange);
     if (!Answer(id, c, std::move(exchange.response), exchange.close || stopping_)) return;
   }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/ConnectionShare.h"
 #include "server/Exchange.h"
@@ -29,16 +30,26 @@ struct ConnectionLimits {
   std::size_t maxConnections = 1024;
 };
 
+// What a loop calls, all on its own thread.
+struct LoopCalls {
+  // Fills an exchange's response.
+  std::function<void(Exchange& exchange)> answer;
+  // Runs `serveAll`, which answers every request one wake-up found whole:
+  // their bytes were all read before it starts, so the service reads its
+  // database in one transaction per batch and still answers each request
+  // from data no older than the request.
+  std::function<void(const std::function<void()>& serveAll)> batch = [](const std::function<void()>& serveAll) {
+    serveAll();
+  };
+  std::function<void(const std::string& line)> log;
+  std::function<void()> tick;  // every 100 ms (log flushing)
+};
+
 class ConnectionLoop {
  public:
-  using Log = std::function<void(const std::string& line)>;
-  // Fills an exchange's response; called on the loop's thread.
-  using Handler = std::function<void(Exchange& exchange)>;
   // Shares the listening socket, which stays open (other loops may accept
-  // on it), and is loop `index` of `share`; `tick` runs every 100 ms (log
-  // flushing).
-  ConnectionLoop(int listener, ConnectionShare& share, std::size_t index, ConnectionLimits limits, Handler handler,
-                 Log log, std::function<void()> tick);
+  // on it), and is loop `index` of `share`.
+  ConnectionLoop(int listener, ConnectionShare& share, std::size_t index, ConnectionLimits limits, LoopCalls calls);
   ~ConnectionLoop();
   ConnectionLoop(const ConnectionLoop&) = delete;
   ConnectionLoop& operator=(const ConnectionLoop&) = delete;
@@ -72,6 +83,7 @@ class ConnectionLoop {
   void MakeRoom();
   void OnEvent(std::uint64_t id, std::uint32_t events);
   void ReadFrom(std::uint64_t id, Connection& c);
+  void ServeBatch();
   void Serve(std::uint64_t id, Connection& c);
   // Each is true when the connection is open and ready for its next request.
   bool Answer(std::uint64_t id, Connection& c, std::string response, bool close);
@@ -84,12 +96,11 @@ class ConnectionLoop {
   ConnectionShare& share_;
   std::size_t index_;
   ConnectionLimits limits_;
-  Handler handler_;
-  Log log_;
-  std::function<void()> tick_;
+  LoopCalls calls_;
   int epoll_ = -1;
   std::uint64_t nextId_ = 16;
   std::unordered_map<std::uint64_t, Connection> connections_;
+  std::vector<std::uint64_t> toServe_;  // connections holding input, this wake-up
   bool stopping_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -31,14 +32,28 @@ sigset_t StopSignals() {
   return signals;
 }
 
-// Each worker reads through a connection of its own, and reads the row anew
-// for every request, so an edit shows at the next one.
+// Each worker reads through a connection of its own (reopened after a
+// failure), and reads the row anew for every request, so an edit shows at
+// the next one.
+AppDatabase& ThreadDatabase(const std::string& path) {
+  thread_local std::unique_ptr<AppDatabase> db;
+  if (!db || !db->Ok()) db = std::make_unique<AppDatabase>(path, AppDatabase::Open::ExistingOnly);
+  return *db;
+}
+
 RequestProcessor::Lookup DatabaseLookup(const std::string& path) {
   return [path](const std::string& id) -> std::optional<Application> {
-    thread_local std::unique_ptr<AppDatabase> db;
-    if (!db || !db->Ok()) db = std::make_unique<AppDatabase>(path, AppDatabase::Open::ExistingOnly);
-    return db->Ok() ? db->Find(id) : std::nullopt;
+    AppDatabase& db = ThreadDatabase(path);
+    return db.Ok() ? db.Find(id) : std::nullopt;
   };
+}
+
+// The requests of one wake-up are read in one transaction.
+void ReadInOneTransaction(const std::string& path, const std::function<void()>& serveAll) {
+  AppDatabase& db = ThreadDatabase(path);
+  if (db.Ok()) db.BeginReads();
+  serveAll();
+  if (db.Ok()) db.EndReads();
 }
 
 // Room for the connection bound and the files beside it: the usual soft
@@ -84,9 +99,14 @@ int RunService(const ServeOptions& options, ServiceSetup& setup) {
     std::vector<std::jthread> threads;
     for (unsigned i = 0; i < loops; ++i) {
       threads.emplace_back([&, i] {
-        ConnectionLoop loop(
-            listener, share, i, limits, [&processor](Exchange& exchange) { processor.Process(exchange); },
-            [&log](const std::string& line) { log.Write(line); }, [&log] { log.Flush(); });
+        LoopCalls calls;
+        calls.answer = [&processor](Exchange& exchange) { processor.Process(exchange); };
+        calls.batch = [&options](const std::function<void()>& serveAll) {
+          ReadInOneTransaction(options.database, serveAll);
+        };
+        calls.log = [&log](const std::string& line) { log.Write(line); };
+        calls.tick = [&log] { log.Flush(); };
+        ConnectionLoop loop(listener, share, i, limits, std::move(calls));
         loop.Run(stopFd);
       });
     }

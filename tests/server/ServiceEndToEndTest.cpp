@@ -1,5 +1,14 @@
 // The reference service as a real process, with the launcher's client.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "lumbrix/BuildConstants.h"
 #include "platform/kernel/CodePage.h"
@@ -12,6 +21,32 @@
 
 namespace lumbrix {
 namespace {
+
+// A keep-alive client that sends `burst` (`answers` requests at once) and
+// reads every answer, again and again until `stop`.
+void KeepBusy(int port, const std::string& burst, int answers, const std::atomic<bool>& stop,
+              std::atomic<int>& bursts) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(std::uint16_t(port));
+  timeval wait{10, 0};  // bounds a hang
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return close(fd), void();
+  char buffer[64 * 1024];
+  while (!stop && send(fd, burst.data(), burst.size(), MSG_NOSIGNAL) > 0) {
+    std::string pending;
+    for (int answered = 0; answered < answers;) {
+      const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) return close(fd), void();
+      pending.append(buffer, std::size_t(got));
+      for (std::size_t at; (at = pending.find("HTTP/1.1 ")) != std::string::npos; ++answered) pending.erase(0, at + 9);
+    }
+    ++bursts;
+  }
+  close(fd);
+}
 
 class ServiceProcess : public ::testing::Test {
  protected:
@@ -85,6 +120,31 @@ TEST_F(ServiceProcess, AKeyChangeShowsAtTheNextRequest) {
   ASSERT_EQ(SetApp({"--id", "3", "--key", std::string(build::kAppKey)}), 0);
   ASSERT_TRUE(answer.Parse(client_.GetInfo()));
   EXPECT_EQ(answer.GetText("code"), "1");
+}
+
+// Under load the service reads the rows of all the requests one wake-up
+// found in one read transaction: it must end, or a busy service would go on
+// answering from the snapshot it took first.
+TEST_F(ServiceProcess, AnEditShowsAtTheNextRequestWhileOtherClientsKeepItBusy) {
+  const std::string body = "id=3&data=" + EscapeCipherText(AuthCode::Encode("1", build::kAppKey));
+  std::string burst;
+  for (int i = 0; i < 50; ++i)
+    burst +=
+        "POST /index.php/api/Software/getInfo HTTP/1.1\r\nHost: x\r\nContent-Type: "
+        "application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+  std::atomic<bool> stop = false;
+  std::atomic<int> bursts = 0;
+  std::vector<std::jthread> load;
+  for (int c = 0; c < 4; ++c) load.emplace_back([&] { KeepBusy(service_.Port(), burst, 50, stop, bursts); });
+  while (bursts < 8) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (const std::string version : {"7.1", "7.2", "7.3"}) {
+    ASSERT_EQ(SetApp({"--id", "3", "--version", version}), 0);
+    JsonDocument answer;
+    ASSERT_TRUE(answer.Parse(client_.GetInfo()));
+    EXPECT_EQ(answer.GetText("data.version"), version);
+  }
+  stop = true;
 }
 
 TEST_F(ServiceProcess, MalformedRequestsGetTheirStatusAndTheServiceGoesOn) {
