@@ -49,6 +49,7 @@ int RunLauncher(LauncherOptions options) {
 
   globals = std::make_unique<GlobalObjects>();
   globals->Create();
+  globals->StartRequest(options.settings);
   afterExit = options.afterExit;
   static const bool registered = std::atexit(ExitRoutine) == 0;
   (void)registered;

@@ -42,7 +42,22 @@ void GlobalObjects::Create() {
   announcement = std::make_unique<MarqueeLabel>();
 }
 
+void GlobalObjects::StartRequest(const LauncherSettings& settings) {
+  if (!request_.joinable()) request_ = std::thread([this, settings] { Ask(settings); });
+}
+
+void GlobalObjects::AwaitAnswer(const LauncherSettings& settings) {
+  if (request_.joinable()) request_.join();
+  else Ask(settings);
+}
+
+void GlobalObjects::Ask(const LauncherSettings& settings) {
+  client->Init(settings.appId, settings.baseAddress, settings.appKey);
+  answer->Parse(client->GetInfo());
+}
+
 void GlobalObjects::Release() {
+  if (request_.joinable()) request_.join();  // it uses the client and the answer
   client.reset();
   answer.reset();
   announcement.reset();
@@ -50,9 +65,8 @@ void GlobalObjects::Release() {
 
 void ShowServiceInformation(MainWindow& window, GlobalObjects& objects, const std::function<void(int)>& endProcess) {
   const LauncherSettings& settings = window.Settings();
+  objects.AwaitAnswer(settings);
   JsonDocument& answer = *objects.answer;
-  objects.client->Init(settings.appId, settings.baseAddress, settings.appKey);
-  answer.Parse(objects.client->GetInfo());
 
   if (answer.GetText("code") != "1") {
     const std::string line = "lumbrix: service request failed: " + FailureCause(*objects.client, answer) + "\n";

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "controls/MarqueeLabel.h"
 #include "launcher/MainWindow.h"
@@ -19,7 +21,18 @@ struct GlobalObjects {
   std::unique_ptr<JsonDocument> answer;
   std::unique_ptr<MarqueeLabel> announcement;
   void Create();
+  // Asks the service for the answer on a thread of its own, so that the
+  // request and its decoding overlap the start-up of the graphics and text
+  // libraries on the main thread.
+  void StartRequest(const LauncherSettings& settings);
+  // The answer parsed: waits for the request started, or makes it now.
+  void AwaitAnswer(const LauncherSettings& settings);
   void Release();
+  ~GlobalObjects() { Release(); }
+
+ private:
+  void Ask(const LauncherSettings& settings);
+  std::thread request_;
 };
 
 void ShowServiceInformation(MainWindow& window, GlobalObjects& objects, const std::function<void(int)>& endProcess);
