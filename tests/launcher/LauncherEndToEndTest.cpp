@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -112,10 +114,20 @@ TEST_F(LauncherRun, StatesSelectTheOperatingText) {
 TEST_F(LauncherRun, ChineseNoticeAndStaticDataReachTheirLabels) {
   SetApp({"--notice", "今日公告：服务器维护", "--static-data", "客服：周一至周五"});
   StartService();
+  const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(Run(0), 0);
+  const auto ended = std::chrono::steady_clock::now();
   const std::string tree = Tree();
   EXPECT_EQ(Field(tree, 1003, "text"), "今日公告：服务器维护");
   EXPECT_EQ(Field(tree, 1005, "text"), "客服：周一至周五");
+
+  // The first frame's moment on the monotonic clock, which the start-up
+  // benchmark times: within the run.
+  const std::string timing = Read(out_ / "timing.json");
+  ASSERT_TRUE(timing.starts_with("{\"firstFrameSteadyNs\":")) << timing;
+  const std::chrono::steady_clock::time_point frame{std::chrono::nanoseconds(std::atoll(timing.c_str() + 22))};
+  EXPECT_GT(frame, started);
+  EXPECT_LT(frame, ended);
 }
 
 TEST_F(LauncherRun, TheAnnouncementMovesAfter300ms) {

@@ -3,10 +3,12 @@
 // Runs the launcher headless for N milliseconds of virtual time and writes
 // into DIR a PNG frame of the main window (or of the screen while there is
 // none) and the window tree as JSON every MS milliseconds (default 100),
-// the addresses the shell was asked to open (shell.log), and how the run
-// ended (exit.json). --service points the launcher at another service base
+// the addresses the shell was asked to open (shell.log), how the run ended
+// (exit.json), and when its first frame was ready on the system's monotonic
+// clock, for whoever started it to time the start (timing.json). --service points the launcher at another service base
 // address; --press presses and releases the left button at screen (X, Y).
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +127,7 @@ class Recorder {
   }
 
   void Snapshot(std::uint64_t at) {
+    if (!firstFrame_) firstFrame_ = std::chrono::steady_clock::now();
     char name[32];
     std::snprintf(name, sizeof name, "%05llu", static_cast<unsigned long long>(at));
     const std::string stem = name;
@@ -140,6 +143,11 @@ class Recorder {
     if (!ended_) WriteTree(options_.out / "tree.json");
     ended_ = true;
     std::ofstream(options_.out / "exit.json") << "{\"ms\":" << Elapsed() << ",\"code\":" << code << "}\n";
+    // Real time, unlike the run's virtual milliseconds.
+    const long long firstFrameNs =
+        firstFrame_ ? std::chrono::duration_cast<std::chrono::nanoseconds>(firstFrame_->time_since_epoch()).count()
+                    : -1;
+    std::ofstream(options_.out / "timing.json") << "{\"firstFrameSteadyNs\":" << firstFrameNs << "}\n";
   }
 
   void LogShellOpen(const std::string& file) {
@@ -153,6 +161,7 @@ class Recorder {
   std::uint64_t nextSnapshot_ = 0;
   win::HWND main_ = nullptr;
   bool ended_ = false;
+  std::optional<std::chrono::steady_clock::time_point> firstFrame_;
 };
 
 }  // namespace
