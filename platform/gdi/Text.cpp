@@ -1,6 +1,7 @@
 // DrawTextA and GetTextExtentPoint32A over the laid-out texts of
 // TextLayout: a text drawn again (a marquee draws the same text at every
 // tick) is only blended, and only the pieces that the clip shows are drawn.
+#include "platform/gdi/CoverageBlend.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TextLayout.h"
 
@@ -21,24 +22,15 @@ const LOGFONTA& FontOf(const DC& dc) {
 }
 
 // Blends text colour into the pixels under the coverage mask placed at
-// (x, y); GDI leaves alpha 0 on every pixel it touches.
+// (x, y).
 void Blend(const Bitmap& target, const Coverage& mask, int x, int y, const RECT& clip, COLORREF color) {
-  const std::uint32_t r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+  const std::uint32_t rgb = GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
   const int top = std::max(clip.top, y), bottom = std::min(clip.bottom, y + mask.height);
   const int left = std::max(clip.left, x), right = std::min(clip.right, x + mask.width);
+  if (left >= right) return;
   for (int py = top; py < bottom; ++py) {
-    std::uint32_t* row = target.Row(py);
     const std::uint8_t* cover = &mask.alpha[std::size_t(py - y) * std::size_t(mask.width)];
-    for (int px = left; px < right; ++px) {
-      const unsigned c = cover[px - x];
-      if (c == 0) continue;
-      const std::uint32_t d = row[px];
-      const unsigned dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-      const unsigned nr = (r * c + dr * (255 - c) + 127) / 255;
-      const unsigned ng = (g * c + dg * (255 - c) + 127) / 255;
-      const unsigned nb = (b * c + db * (255 - c) + 127) / 255;
-      row[px] = nr << 16 | ng << 8 | nb;
-    }
+    BlendCoverageRow(target.Row(py) + left, cover + (left - x), right - left, rgb);
   }
 }
 
