@@ -39,14 +39,14 @@ wrk.body = "$body"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 done = function(summary, latency, requests)
   local e = summary.errors
-  io.write(string.format("FIGURES %.0f %.1f %d %d\n", summary.requests / (summary.duration / 1e6),
-    latency.max / 1000, e.status, e.connect + e.read + e.write + e.timeout))
+  io.write(string.format("FIGURES %.0f %.1f %d %d %.2f\n", summary.requests / (summary.duration / 1e6),
+    latency.max / 1000, e.status, e.connect + e.read + e.write + e.timeout, latency:percentile(99) / 1000))
 end
 LUA
 # CPU time (user + system, in clock ticks) of the given processes.
 cpu_ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat"))); done; echo "$t"; }
 # Runs wrk against port $1 while measuring the CPU of processes $2...; prints
-# "FIGURES rate worst non-200 errors" and the CPU microseconds per request,
+# "FIGURES rate worst non-200 errors p99" and the CPU microseconds per request,
 # which other load on the machine disturbs less than the rate.
 load() {
   local port=$1; shift
@@ -62,9 +62,9 @@ load() {
 nginx=$(command -v nginx || true)
 [ -x /usr/sbin/nginx ] && nginx=/usr/sbin/nginx
 if [ -z "$nginx" ]; then
-  read -r _ rate worst bad errors cpu < <(load "$port" "${pids[0]}")
-  printf 'service          %8s req/s  worst %7s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$rate" "$worst" \
-    "$cpu" "$bad" "$errors"
+  read -r _ rate worst bad errors p99 cpu < <(load "$port" "${pids[0]}")
+  printf 'service          %8s req/s  worst %7s ms  p99 %6s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' \
+    "$rate" "$worst" "$p99" "$cpu" "$bad" "$errors"
   echo "anchor: nginx is not installed (scripts/install-deps installs it); no ratio"
   exit 0
 fi
@@ -100,20 +100,22 @@ CONF
 pids+=($!)
 wait_for_port "$anchor_port" || { echo "service-load: nginx did not start" >&2; exit 1; }
 
-say() { printf '%-16s %8s req/s  worst %7s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$@"; }
-ratios=() worsts=()
+say() { printf '%-16s %8s req/s  worst %7s ms  p99 %6s ms  CPU %3s us/request  non-200 %s  socket errors %s\n' "$@"; }
+ratios=() worsts=() anchor_worsts=()
 for round in $(seq "$rounds"); do
   echo "== round $round: lumbrix-service, then nginx static file of $answer_size bytes; wrk -t2 -c32 -d${seconds}s, POST" >&2
-  read -r _ rate worst bad errors cpu < <(load "$port" "${pids[0]}")
-  say service "$rate" "$worst" "$cpu" "$bad" "$errors"
+  read -r _ rate worst bad errors p99 cpu < <(load "$port" "${pids[0]}")
+  say service "$rate" "$worst" "$p99" "$cpu" "$bad" "$errors"
   # nginx answers in its worker processes, the master's children.
-  read -r _ anchor_rate anchor_worst anchor_bad anchor_errors anchor_cpu < <(load "$anchor_port" $(pgrep -P "${pids[1]}"))
-  say "nginx static" "$anchor_rate" "$anchor_worst" "$anchor_cpu" "$anchor_bad" "$anchor_errors"
+  read -r _ anchor_rate anchor_worst anchor_bad anchor_errors anchor_p99 anchor_cpu < <(load "$anchor_port" $(pgrep -P "${pids[1]}"))
+  say "nginx static" "$anchor_rate" "$anchor_worst" "$anchor_p99" "$anchor_cpu" "$anchor_bad" "$anchor_errors"
   ratios+=("$(awk -v s="$rate" -v a="$anchor_rate" 'BEGIN { printf "%.2f", s / a }')")
   worsts+=("$worst")
+  anchor_worsts+=("$anchor_worst")
   awk -v s="$rate" -v a="$anchor_rate" -v c="$cpu" -v ac="$anchor_cpu" \
     'BEGIN { printf "service / nginx  %8.2f x req/s, %.1f x CPU per request\n", s / a, (ac > 0 ? c / ac : 0) }'
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-printf 'median of %s rounds: service / nginx %s x req/s (goal >= 0.8); service worst %s ms, median %s ms (goal < 50)\n' \
-  "$rounds" "$(median "${ratios[@]}")" "$(printf '%s\n' "${worsts[@]}" | sort -g | tail -1)" "$(median "${worsts[@]}")"
+printf 'median of %s rounds: service / nginx %s x req/s (goal >= 0.8); service worst %s ms, median %s ms (goal < 50; nginx: worst %s ms, median %s ms)\n' \
+  "$rounds" "$(median "${ratios[@]}")" "$(printf '%s\n' "${worsts[@]}" | sort -g | tail -1)" "$(median "${worsts[@]}")" \
+  "$(printf '%s\n' "${anchor_worsts[@]}" | sort -g | tail -1)" "$(median "${anchor_worsts[@]}")"
