@@ -14,11 +14,13 @@ constexpr COLORREF kDesktop = RGB(58, 110, 165);
 constexpr COLORREF kFrame = RGB(212, 208, 200);
 constexpr COLORREF kBorder = RGB(100, 100, 100);
 
-void SetOpaque(HBITMAP bitmap) {
+void SetOpaque(HBITMAP bitmap, RECT part) {
   const gdi::PixelView view = gdi::PixelsOf(bitmap);
-  for (int y = 0; y < view.height; ++y) {
+  const RECT all{0, 0, view.width, view.height};
+  if (!IntersectRect(&part, &part, &all)) return;
+  for (LONG y = part.top; y < part.bottom; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(view.data + std::size_t(y) * view.stride);
-    for (int x = 0; x < view.width; ++x) row[x] |= 0xFF000000u;
+    for (LONG x = part.left; x < part.right; ++x) row[x] |= 0xFF000000u;
   }
   gdi::MarkBitmapDirty(bitmap);
 }
@@ -97,8 +99,21 @@ HBITMAP ComposeWindow(HWND handle) {
   DrawClientTree(dc, *window, POINT{window->rect.left, window->rect.top}, window->rect);
   SelectObject(dc, previous);
   DeleteDC(dc);
-  SetOpaque(picture);
+  SetOpaque(picture, all);
   return picture;
+}
+
+void RecomposeClientPart(HWND handle, HBITMAP picture, RECT screenPart) {
+  auto window = user::FindWindow(handle);
+  if (!window || !picture) return;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, picture);
+  const POINT origin{window->rect.left, window->rect.top};
+  DrawClientTree(dc, *window, origin, screenPart);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  OffsetRect(&screenPart, -origin.x, -origin.y);
+  SetOpaque(picture, screenPart);
 }
 
 HBITMAP ComposeScreen() {
@@ -110,7 +125,7 @@ HBITMAP ComposeScreen() {
   HBRUSH desktop = CreateSolidBrush(kDesktop);
   FillRect(dc, &all, desktop);
   DeleteObject(desktop);
-  SetOpaque(screen);
+  SetOpaque(screen, all);
   const std::vector<HWND> order = user::TopLevelWindows();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     auto window = user::FindWindow(*it);

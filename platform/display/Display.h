@@ -20,6 +20,10 @@ bool X11Active();
 // alpha 255), or of the screen. The caller deletes the bitmap.
 HBITMAP ComposeWindow(HWND window);
 HBITMAP ComposeScreen();
+// Draws again the part `screenPart` (screen coordinates) of a picture that
+// ComposeWindow made of the window at its present place and size, where
+// only client areas changed since: the window's client tree there.
+void RecomposeClientPart(HWND window, HBITMAP picture, RECT screenPart);
 
 bool WritePng(HBITMAP picture, const std::string& path);
 bool SnapshotWindow(HWND window, const std::string& path);

@@ -13,6 +13,7 @@
 #include "platform/display/X11Display.h"
 #include "platform/display/Display.h"
 #include "platform/display/X11Keys.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/user/Cursors.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -45,6 +47,9 @@ struct Shown {
   bool mapped = false;
   bool iconic = false;
   bool layered = false;
+  // What the X window was last given, kept so that a repaint of a control
+  // is composed and sent alone, not the whole window again.
+  UniqueHbitmap picture;
 };
 
 struct X11 {
@@ -60,7 +65,8 @@ struct X11 {
   // not presses meant for it, and they are ignored until released.
   std::set<unsigned> staleKeys;
   std::map<HWND, Shown> shown;
-  std::set<HWND> dirty;
+  std::set<HWND> dirty;            // to present whole
+  std::map<HWND, RECT> repainted;  // to present in part: the screen rectangle whose client areas were drawn
   HWND underPointer = nullptr;
 };
 
@@ -178,22 +184,34 @@ Shown Create(X11& x, const user::Window& w) {
   return x.shown.emplace(hwnd, Create(x, *w)).first->second.window;
 }
 
-void Present(X11& x, HWND hwnd, const Shown& s) {
-  HBITMAP picture = ComposeWindow(hwnd);
-  if (!picture) return;
-  const gdi::PixelView view = gdi::PixelsOf(picture);
+// Sends `part` (picture coordinates) of the window's picture to its X window.
+void Send(X11& x, const Shown& s, RECT part) {
+  const gdi::PixelView view = gdi::PixelsOf(s.picture.get());
+  const RECT all{0, 0, view.width, view.height};
+  if (!IntersectRect(&part, &part, &all)) return;
   Visual* visual = s.layered ? x.argb.visual : DefaultVisual(x.display, x.screen);
   const int depth = s.layered ? x.argb.depth : DefaultDepth(x.display, x.screen);
   XImage* image = XCreateImage(x.display, visual, unsigned(depth), ZPixmap, 0, reinterpret_cast<char*>(view.data),
                                unsigned(view.width), unsigned(view.height), 32, view.stride);
-  if (image) {
-    GC gc = XCreateGC(x.display, s.window, 0, nullptr);
-    XPutImage(x.display, s.window, gc, image, 0, 0, 0, 0, unsigned(view.width), unsigned(view.height));
-    XFreeGC(x.display, gc);
-    image->data = nullptr;  // the pixels are the bitmap's
-    XDestroyImage(image);
-  }
-  DeleteObject(picture);
+  if (!image) return;
+  GC gc = XCreateGC(x.display, s.window, 0, nullptr);
+  XPutImage(x.display, s.window, gc, image, part.left, part.top, part.left, part.top, unsigned(part.right - part.left),
+            unsigned(part.bottom - part.top));
+  XFreeGC(x.display, gc);
+  image->data = nullptr;  // the pixels are the bitmap's
+  XDestroyImage(image);
+}
+
+void Present(X11& x, HWND hwnd, Shown& s) {
+  s.picture.reset(ComposeWindow(hwnd));
+  if (s.picture) Send(x, s, RECT{0, 0, std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()});
+}
+
+// Only client areas were drawn since the last present, inside `screenPart`.
+void PresentPart(X11& x, HWND hwnd, Shown& s, RECT screenPart) {
+  RecomposeClientPart(hwnd, s.picture.get(), screenPart);
+  OffsetRect(&screenPart, -s.rect.left, -s.rect.top);
+  Send(x, s, screenPart);
 }
 
 // Notes the keys held down now (a window is taking the keyboard).
@@ -209,6 +227,12 @@ void MarkHeldKeysStale(X11& x) {
 void Flush() {
   X11& x = State();
   const std::set<HWND> changed = std::exchange(x.dirty, {});
+  for (const auto& [hwnd, part] : std::exchange(x.repainted, {})) {
+    auto it = x.shown.find(hwnd);
+    if (changed.count(hwnd) || it == x.shown.end() || !it->second.mapped || !it->second.picture) continue;
+    if (auto w = user::FindWindow(hwnd); w && w->Visible() && it->second.rect == w->rect)
+      PresentPart(x, hwnd, it->second, part);
+  }
   for (HWND hwnd : changed) {
     auto w = user::FindWindow(hwnd);
     auto it = x.shown.find(hwnd);
@@ -341,6 +365,26 @@ void WindowChanged(HWND window) {
   x.dirty.insert(TopLevelOf(window));
 }
 
+// A window drew its client area again: the part of its top-level window's
+// picture it covers is composed again, unless the whole is due anyway.
+void WindowRepainted(HWND window) {
+  X11& x = State();
+  const HWND top = TopLevelOf(window);
+  auto w = user::FindWindow(window);
+  auto shown = x.shown.find(top);
+  if (!w || shown == x.shown.end() || shown->second.layered || !shown->second.picture) {
+    x.dirty.insert(top);
+    return;
+  }
+  const RECT client = user::ClientRectOnScreen(*w);
+  auto [it, added] = x.repainted.emplace(top, client);
+  if (!added) {
+    RECT& part = it->second;
+    part = RECT{std::min(part.left, client.left), std::min(part.top, client.top), std::max(part.right, client.right),
+                std::max(part.bottom, client.bottom)};
+  }
+}
+
 bool Wait(int timeoutMs) {
   X11& x = State();
   Flush();
@@ -390,6 +434,7 @@ bool Open() {
   user::SetScreenSize(SIZE{DisplayWidth(x.display, x.screen), DisplayHeight(x.display, x.screen)});
   user::SetDisplayHooks(user::DisplayHooks{
       WindowChanged,
+      WindowRepainted,
       [](HCURSOR cursor) {
         X11& s = State();
         auto it = s.shown.find(TopLevelOf(s.underPointer));

@@ -368,7 +368,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
 BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
   if (!paint) return FALSE;
   DeleteDC(paint->hdc);
-  NotifyWindowChanged(handle);
+  NotifyWindowRepainted(handle);
   return TRUE;
 }
 
@@ -382,7 +382,7 @@ HDC GetWindowDC(HWND handle) { return GetDC(handle); }
 
 int ReleaseDC(HWND handle, HDC dc) {
   if (!DeleteDC(dc)) return 0;
-  if (handle) NotifyWindowChanged(handle);
+  if (handle) NotifyWindowRepainted(handle);
   return 1;
 }
 

@@ -119,11 +119,15 @@ void SetScreenSize(SIZE size);
 // What a display learns of the window system.
 struct DisplayHooks {
   std::function<void(HWND)> windowChanged;  // shown, hidden, moved, resized, repainted, destroyed
+  // Only the window's client area was drawn again (EndPaint, ReleaseDC):
+  // the rest of the screen is as it was. Unset: windowChanged is told.
+  std::function<void(HWND)> windowRepainted;
   std::function<void(HCURSOR)> cursorChanged;
   std::function<bool(int timeoutMs)> waitForEvents;  // pumps platform events; true when some arrived
 };
 void SetDisplayHooks(DisplayHooks hooks);
 void NotifyWindowChanged(HWND window);
+void NotifyWindowRepainted(HWND window);
 
 // Mouse events at screen coordinates, as a display delivers them.
 enum class MouseButton { NoButton, Left, Right };

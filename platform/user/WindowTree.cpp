@@ -61,6 +61,11 @@ void NotifyWindowChanged(HWND window) {
   if (State().display.windowChanged) State().display.windowChanged(window);
 }
 
+void NotifyWindowRepainted(HWND window) {
+  if (State().display.windowRepainted) State().display.windowRepainted(window);
+  else NotifyWindowChanged(window);
+}
+
 RECT ClientRectOnScreen(const Window& window) {
   const RECT frame = FrameOf(window.style, window.exStyle, window.Child());
   RECT r{window.rect.left + frame.left, window.rect.top + frame.top, window.rect.right - frame.right,

@@ -116,6 +116,54 @@ TEST_F(X11DisplayTest, TheScreenShowsWhatTheHeadlessSnapshotShows) {
   DeleteObject(picture);
 }
 
+// The X window's pixel at (x, y), window coordinates, without alpha.
+std::uint32_t XPixel(Display* display, ::Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xFFFFFFFF;
+  const auto pixel = std::uint32_t(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixel;
+}
+
+// A control drawing its client area again is composed and sent alone: a mark
+// another client painted on the X window outside it stays, the control's
+// new pixels arrive, and a change of structure sends the whole again.
+TEST_F(X11DisplayTest, ARepaintedControlIsSentAloneAndAStructuralChangeWhole) {
+  const auto xw = ::Window(display::x11::XWindowOf(top_));
+  // The child's client area starts at (24, 47) in the window: frame 4, caption 23.
+  ASSERT_TRUE(Pump([&] { return XPixel(observer_, xw, 30, 50) == 0xC82828; }));
+  GC gc = XCreateGC(observer_, xw, 0, nullptr);
+  XSetForeground(observer_, gc, 0xFF00FF);
+  XFillRectangle(observer_, xw, gc, 200, 150, 10, 10);
+  XFreeGC(observer_, gc);
+  XSync(observer_, False);
+
+  HDC dc = GetDC(child_);
+  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+  RECT all{0, 0, 100, 40};
+  FillRect(dc, &all, green);
+  DeleteObject(green);
+  ReleaseDC(child_, dc);
+  EXPECT_TRUE(Pump([&] { return XPixel(observer_, xw, 30, 50) == 0x00A000; }));
+  EXPECT_EQ(XPixel(observer_, xw, 205, 155), 0xFF00FFu) << "the whole window was sent again";
+
+  ShowWindow(child_, SW_HIDE);
+  EXPECT_TRUE(Pump([&] { return XPixel(observer_, xw, 205, 155) != 0xFF00FFu; }));
+  HBITMAP picture = display::ComposeWindow(top_);
+  const gdi::PixelView expected = gdi::PixelsOf(picture);
+  XImage* image = XGetImage(observer_, xw, 0, 0, 300, 200, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) !=
+          (reinterpret_cast<const std::uint32_t*>(expected.data + std::size_t(y) * expected.stride)[x] & 0xFFFFFF))
+        ++differing;
+  XDestroyImage(image);
+  DeleteObject(picture);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(X11DisplayTest, AClickMadeWithXdotoolReachesTheControlUnderIt) {
   if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
   clicks.clear();
