@@ -16,9 +16,11 @@ class Rc4 {
   void Apply(std::string& data);
 
  private:
-  std::array<std::uint8_t, 256> box_{};
-  std::uint8_t a_ = 0;
-  std::uint8_t j_ = 0;
+  // Word-sized entries: byte-sized ones cost the processor a partial store
+  // and reload at every swap, which the schedule and the stream are made of.
+  std::array<std::uint32_t, 256> box_{};
+  std::uint32_t a_ = 0;
+  std::uint32_t j_ = 0;
 };
 
 }  // namespace lumbrix
