@@ -237,13 +237,15 @@ bool GifFrames::Apply(const Frame& frame) {
   Reader in{bytes_, frame.data};
   const std::vector<int> rows = RowOrder(frame.height, frame.interlaced);
   std::size_t row = 0;
-  // One decoded row onto the canvas; the parts outside the picture and the
+  // One decoded row onto the canvas; the parts outside the crop and the
   // transparent pixels leave it as it is.
   auto flush = [&](const std::uint8_t* line, std::size_t count) {
     const int y = frame.top + rows[row++];
-    const std::size_t visible = std::min<std::size_t>(count, std::size_t(std::max(0, width_ - frame.left)));
-    if (y >= height_ || visible == 0) return;
-    const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(frame.left);
+    const int from = std::max(frame.left, crop_.left), to = std::min(frame.left + int(count), crop_.right);
+    if (y < crop_.top || y >= crop_.bottom || from >= to) return;
+    const std::size_t start = At(from, y);
+    line += from - frame.left;
+    const std::size_t visible = std::size_t(to - from);
     if (frame.transparent < 0) {
       std::memcpy(canvas_.data() + start, line, visible);
       MarkDrawn(start, start + visible);
@@ -258,9 +260,10 @@ bool GifFrames::Apply(const Frame& frame) {
   return ok;
 }
 
-bool GifFrames::Compose(std::size_t index) {
-  if (index < composed_ || canvas_.empty()) {
-    const std::size_t pixels = std::size_t(width_) * std::size_t(height_);
+bool GifFrames::Compose(std::size_t index, const Crop& crop) {
+  if (index < composed_ || canvas_.empty() || !(crop == crop_)) {
+    crop_ = crop;
+    const std::size_t pixels = std::size_t(crop.right - crop.left) * std::size_t(crop.bottom - crop.top);
     canvas_.assign(pixels, 0);
     blank_.assign((pixels + 63) / 64, ~std::uint64_t(0));
     composed_ = 0;
@@ -268,9 +271,9 @@ bool GifFrames::Compose(std::size_t index) {
   for (; composed_ <= index; ++composed_) {
     if (composed_ > 0 && frames_[composed_ - 1].disposal == 2) {  // the previous frame is cleared
       const Frame& gone = frames_[composed_ - 1];
-      for (int y = std::max(0, gone.top); y < std::min(height_, gone.top + gone.height); ++y)
-        for (int x = std::max(0, gone.left); x < std::min(width_, gone.left + gone.width); ++x)
-          Clear(std::size_t(y) * std::size_t(width_) + std::size_t(x));
+      for (int y = std::max(crop_.top, gone.top); y < std::min(crop_.bottom, gone.top + gone.height); ++y)
+        for (int x = std::max(crop_.left, gone.left); x < std::min(crop_.right, gone.left + gone.width); ++x)
+          Clear(At(x, y));
     }
     if (!Apply(frames_[composed_])) {
       ReleaseCanvas();
@@ -341,9 +344,8 @@ class Averager {
 
 }  // namespace
 
-void GifFrames::Scale(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const {
+void GifFrames::Scale(const Coverage& c, std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const {
   const Lanes lanes = ColourLanes();
-  const Coverage c = Cover(boxWidth, boxHeight);
   Averager average;
   for (int y = 0; y < boxHeight; ++y) {
     const int y0 = c.rowStart[std::size_t(y)], y1 = c.rowEnd[std::size_t(y)];
@@ -353,7 +355,7 @@ void GifFrames::Scale(std::uint8_t* box, int boxWidth, int boxHeight, int boxStr
       std::uint64_t ar = 0, gb = 0;
       for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
-          const std::size_t entry = IndexAt(std::size_t(py) * std::size_t(width_) + std::size_t(px));
+          const std::size_t entry = IndexAt(At(px, py));
           ar += lanes.alphaRed[entry];
           gb += lanes.greenBlue[entry];
         }
@@ -428,8 +430,11 @@ bool GifFrames::Draw(std::size_t index, std::uint8_t* box, int boxWidth, int box
   // still picture never gets one, an animation only for the frames after.
   if (index == 0 && canvas_.empty() && CoversPicture(frames_[0]))
     return DrawFirstFrame(box, boxWidth, boxHeight, boxStride);
-  if (!Compose(index)) return false;
-  Scale(box, boxWidth, boxHeight, boxStride);
+  // The canvas holds only the columns and rows the box averages.
+  const Coverage c = Cover(boxWidth, boxHeight);
+  if (!Compose(index, Crop{c.columnStart.front(), c.rowStart.front(), c.columnEnd.back(), c.rowEnd.back()}))
+    return false;
+  Scale(c, box, boxWidth, boxHeight, boxStride);
   if (composed_ == frames_.size()) ReleaseCanvas();
   return true;
 }

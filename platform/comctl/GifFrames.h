@@ -1,10 +1,12 @@
 // Reads an animated GIF one frame at a time: opening it only walks the
 // blocks (frame count, delays); a frame's pixels are decompressed when it is
 // asked for and composed over the frames before it on a canvas of palette
-// indices, then scaled to cover a box. The canvas is freed once the last
-// frame has been read, so what stays is the boxes the caller keeps. A first
-// frame that covers the whole picture is scaled row by row as it is decoded,
-// with no canvas: a still picture never has one.
+// indices, then scaled to cover a box. The canvas holds only the part of the
+// picture the box shows (covering a box of another shape crops the rest),
+// and is freed once the last frame has been read, so what stays is the
+// boxes the caller keeps. A first frame that covers the whole picture is
+// scaled row by row as it is decoded, with no canvas: a still picture never
+// has one.
 #pragma once
 
 #include <cstddef>
@@ -51,17 +53,25 @@ class GifFrames {
   struct Lanes {
     std::uint64_t alphaRed[257] = {}, greenBlue[257] = {};
   };
-  bool Compose(std::size_t index);
+  struct Crop {  // the part of the picture a canvas holds
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Crop&) const = default;
+  };
+  bool Compose(std::size_t index, const Crop& crop);
   bool Apply(const Frame& frame);
   Coverage Cover(int boxWidth, int boxHeight) const;
   Lanes ColourLanes() const;
-  void Scale(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const;
+  void Scale(const Coverage& c, std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const;
   bool CoversPicture(const Frame& frame) const;
   bool DrawFirstFrame(std::uint8_t* box, int boxWidth, int boxHeight, int boxStride) const;
 
   std::span<const std::uint8_t> bytes_;
   std::size_t length_ = 0;
   int width_ = 0, height_ = 0;
+  // The canvas entry of picture pixel (x, y), which the crop holds.
+  std::size_t At(int x, int y) const {
+    return std::size_t(y - crop_.top) * std::size_t(crop_.right - crop_.left) + std::size_t(x - crop_.left);
+  }
   void Set(std::size_t pixel, std::uint8_t index) {
     canvas_[pixel] = index;
     blank_[pixel / 64] &= ~(std::uint64_t(1) << pixel % 64);
@@ -74,7 +84,8 @@ class GifFrames {
 
   std::uint32_t palette_[256] = {};  // opaque colours
   std::vector<Frame> frames_;
-  std::vector<std::uint8_t> canvas_;  // palette indices of the picture
+  Crop crop_;
+  std::vector<std::uint8_t> canvas_;  // palette indices of the cropped picture
   std::vector<std::uint64_t> blank_;  // one bit a pixel: nothing drawn there yet
   std::size_t composed_ = 0;          // frames composed on the canvas
 };

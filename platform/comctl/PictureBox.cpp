@@ -1,10 +1,11 @@
 // The picture box: a still or animated picture, fitted to cover the box.
 // Each frame is drawn to the box's size the first time it is shown and kept
-// so. A GIF is read one frame at a time (GifFrames): showing the first frame
-// decodes only that frame, and each later one is decoded when its timer
-// first fires. Other pictures, and GIFs that reader does not take, load
-// through GDI+; once every frame is kept the full-size picture is released.
-// Either way a large animation costs only its small frames.
+// so (KeptFrames: the first whole, later ones as what changed). A GIF is
+// read one frame at a time (GifFrames): showing the first frame decodes only
+// that frame, and each later one is decoded when its timer first fires.
+// Other pictures, and GIFs that reader does not take, load through GDI+;
+// once every frame is kept the full-size picture is released. Either way a
+// large animation costs only its small frames.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "platform/comctl/ControlState.h"
 #include "platform/comctl/GifFrames.h"
+#include "platform/comctl/KeptFrames.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdiplus/GdiPlus.h"
@@ -25,23 +27,19 @@ namespace {
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kDefaultDelayMs = 100;
 
-struct Frame {
-  UniqueHbitmap pixels;  // empty until first shown
-  bool broken = false;   // its data would not decode: not tried again
-  UINT delayMs = kDefaultDelayMs;
-};
-
 struct PictureState {
   std::vector<unsigned char> bytes;
   std::optional<GifFrames> gif;  // read frame by frame, while frames are still to draw
   UniqueGpImage image;           // the full-size picture through GDI+, likewise
   const GUID* dimension = nullptr;
-  std::vector<Frame> frames;
+  std::vector<UINT> delaysMs;  // one a frame
+  KeptFrames frames;           // each kept from when it is first shown
   bool decoded = false;
   std::size_t shown = 0;
   SIZE decodedFor{};
   void Drop() {
-    frames.clear();
+    delaysMs.clear();
+    frames.Reset(0);
     ReleaseImage();
     decoded = false;
   }
@@ -50,9 +48,6 @@ struct PictureState {
     image.reset();
   }
   bool Loaded() const { return gif || image; }
-  bool AllFramesDrawn() const {
-    return std::all_of(frames.begin(), frames.end(), [](const Frame& f) { return bool(f.pixels); });
-  }
 };
 
 UniqueGpImage Load(const std::vector<unsigned char>& bytes) {
@@ -108,18 +103,18 @@ void Decode(HWND window, PictureState& s) {
     return;
   }
   if (s.gif) {
-    s.frames.resize(s.gif->Count());
-    for (std::size_t i = 0; i < s.frames.size(); ++i) s.frames[i].delayMs = DelayMs(s.gif->DelayHundredths(i));
+    for (std::size_t i = 0; i < s.gif->Count(); ++i) s.delaysMs.push_back(DelayMs(s.gif->DelayHundredths(i)));
+    s.frames.Reset(s.delaysMs.size());
     return;
   }
   UINT count = 1;
   s.dimension = FrameDimensionOf(s.image.get(), count);
-  s.frames.resize(count);
   for (UINT i = 0; i < count; ++i) {
     if (s.dimension) GdipImageSelectActiveFrame(s.image.get(), s.dimension, i);
     const std::vector<std::int32_t> delays = DelayItem(s.image.get());
-    s.frames[i].delayMs = DelayMs(delays.size() == count ? delays[i] : delays.empty() ? 0 : delays[0]);
+    s.delaysMs.push_back(DelayMs(delays.size() == count ? delays[i] : delays.empty() ? 0 : delays[0]));
   }
+  s.frames.Reset(count);
 }
 
 // An indexed frame (a GIF's) scaled straight from its palette indices: each
@@ -176,23 +171,15 @@ bool DrawIndexedFrame(GpImage* image, UINT w, UINT h, HBITMAP target, int boxWid
   return true;
 }
 
-// The frame drawn to cover the box: scaled to fill it, centred, cropped.
-void DrawFrame(HWND window, PictureState& s, std::size_t index) {
-  Frame& frame = s.frames[index];
-  if (frame.pixels || frame.broken || !s.Loaded()) return;
-  RECT box;
-  GetClientRect(window, &box);
+// The frame drawn whole to cover the box: scaled to fill it, centred,
+// cropped; null when its data does not decode.
+UniqueHbitmap DrawWholeFrame(PictureState& s, std::size_t index, const RECT& box) {
+  UniqueHbitmap pixels(CreateCompatibleBitmap(nullptr, box.right, box.bottom));
   if (s.gif) {
-    frame.pixels.reset(CreateCompatibleBitmap(nullptr, box.right, box.bottom));
-    const gdi::PixelView out = gdi::PixelsOf(frame.pixels.get());
-    if (out.data && s.gif->Draw(index, out.data, out.width, out.height, out.stride)) {
-      gdi::MarkBitmapDirty(frame.pixels.get());
-    } else {
-      frame.pixels.reset();
-      frame.broken = true;
-    }
-    if (s.AllFramesDrawn()) s.ReleaseImage();
-    return;
+    const gdi::PixelView out = gdi::PixelsOf(pixels.get());
+    if (!out.data || !s.gif->Draw(index, out.data, out.width, out.height, out.stride)) return {};
+    gdi::MarkBitmapDirty(pixels.get());
+    return pixels;
   }
   if (s.dimension) GdipImageSelectActiveFrame(s.image.get(), s.dimension, UINT(index));
   UINT w = 0, h = 0;
@@ -200,21 +187,30 @@ void DrawFrame(HWND window, PictureState& s, std::size_t index) {
   GdipGetImageHeight(s.image.get(), &h);
   const double scale = std::max(double(box.right) / std::max(1u, w), double(box.bottom) / std::max(1u, h));
   const REAL dw = REAL(w * scale), dh = REAL(h * scale);
-  frame.pixels.reset(CreateCompatibleBitmap(nullptr, box.right, box.bottom));
-  if (!DrawIndexedFrame(s.image.get(), w, h, frame.pixels.get(), box.right, box.bottom, dw, dh)) {
+  if (!DrawIndexedFrame(s.image.get(), w, h, pixels.get(), box.right, box.bottom, dw, dh)) {
     const UniqueHdc dc(CreateCompatibleDC(nullptr));
-    const ScopedSelectObject selected(dc.get(), frame.pixels.get());
+    const ScopedSelectObject selected(dc.get(), pixels.get());
     UniqueGpGraphics g;
     if (GdipCreateFromHDC(dc.get(), g.put()) == Ok)
       GdipDrawImageRectRect(g.get(), s.image.get(), (box.right - dw) / 2, (box.bottom - dh) / 2, dw, dh, 0, 0, REAL(w),
                             REAL(h), UnitPixel, nullptr, nullptr, nullptr);
   }
-  if (s.AllFramesDrawn()) s.ReleaseImage();
+  return pixels;
+}
+
+// Decodes and keeps the frame the first time it is to be shown.
+void DrawFrame(HWND window, PictureState& s, std::size_t index) {
+  if (s.frames.Drawn(index) || !s.Loaded()) return;
+  RECT box;
+  GetClientRect(window, &box);
+  if (UniqueHbitmap whole = DrawWholeFrame(s, index, box)) s.frames.Keep(index, std::move(whole));
+  else s.frames.MarkBroken(index);
+  if (s.frames.AllDrawn()) s.ReleaseImage();
 }
 
 void ScheduleNext(HWND window, const PictureState& s) {
   KillTimer(window, kFrameTimer);
-  if (s.frames.size() > 1) SetTimer(window, kFrameTimer, s.frames[s.shown].delayMs, nullptr);
+  if (s.delaysMs.size() > 1) SetTimer(window, kFrameTimer, s.delaysMs[s.shown], nullptr);
 }
 
 void Paint(HWND window) {
@@ -226,16 +222,13 @@ void Paint(HWND window) {
     s->shown = 0;
     ScheduleNext(window, *s);
   }
-  if (!s->frames.empty()) DrawFrame(window, *s, s->shown);
+  const bool any = s->frames.Count() > 0;
+  if (any) DrawFrame(window, *s, s->shown);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (s->frames.empty() || !s->frames[s->shown].pixels) {
+  if (!any || !s->frames.Drawn(s->shown) || s->frames.Broken(s->shown))
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  } else {
-    const UniqueHdc source(CreateCompatibleDC(nullptr));
-    const ScopedSelectObject selected(source.get(), s->frames[s->shown].pixels.get());
-    BitBlt(dc, 0, 0, box.right, box.bottom, source.get(), 0, 0, SRCCOPY);
-  }
+  else s->frames.DrawOnto(dc, s->shown);
   EndPaint(window, &ps);
 }
 
@@ -257,10 +250,10 @@ LRESULT PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return s->Loaded();
     }
     case PBM_GETFRAME: return LRESULT(s->shown);
-    case PBM_GETFRAMECOUNT: return LRESULT(s->frames.size());
+    case PBM_GETFRAMECOUNT: return LRESULT(s->delaysMs.size());
     case WM_TIMER:
-      if (wParam == kFrameTimer && !s->frames.empty()) {
-        s->shown = (s->shown + 1) % s->frames.size();  // the animation repeats
+      if (wParam == kFrameTimer && !s->delaysMs.empty()) {
+        s->shown = (s->shown + 1) % s->delaysMs.size();  // the animation repeats
         ScheduleNext(window, *s);
         InvalidateRect(window, nullptr, FALSE);
       }

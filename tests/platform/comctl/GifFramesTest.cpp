@@ -99,6 +99,29 @@ TEST_F(BandedGif, BoxPixelsAverageThePicturePixelsUnderThem) {
   EXPECT_EQ(box.At(4, 0), Opaque(blue));
 }
 
+// Boxes of another shape than the picture crop it (scale 1 here, so each
+// box pixel is one picture pixel): the canvas holds only the part shown,
+// and every frame matches the picture there, pixel for pixel.
+TEST_F(BandedGif, CroppingBoxesShowTheirPartOfEveryFrame) {
+  const auto bytes = Encode();
+  const std::pair<int, int> stages[] = {{0, 0}, {50, 50}, {50, 100}, {0, 0}};
+  for (const auto& [boxWidth, boxHeight] : {std::pair{100, 100}, std::pair{20, 100}, std::pair{400, 50}}) {
+    auto gif = GifFrames::Open(bytes);
+    ASSERT_TRUE(gif);
+    const int ox = (400 - boxWidth) / 2, oy = (100 - boxHeight) / 2;
+    for (std::size_t frame = 0; frame < 4; ++frame) {
+      const auto picture = Picture(stages[frame].first, stages[frame].second);
+      Box box(boxWidth, boxHeight);
+      ASSERT_TRUE(box.Draw(*gif, frame % 3));
+      int wrong = 0;
+      for (int y = 0; y < boxHeight; ++y)
+        for (int x = 0; x < boxWidth; ++x)
+          wrong += box.At(x, y) != Opaque(picture[std::size_t((y + oy) * 400 + x + ox)]);
+      EXPECT_EQ(wrong, 0) << boxWidth << " x " << boxHeight << ", frame " << frame;
+    }
+  }
+}
+
 TEST_F(BandedGif, ADamagedLaterFrameDoesNotStopTheFramesBeforeIt) {
   auto bytes = Encode();
   bytes[ImageDescriptors(bytes)[2] + 10] = 13;  // an LZW code size no GIF has
