@@ -55,6 +55,11 @@ bool WriteRows(png_structp png, png_infop info, const gdi::PixelView& view, bool
   // step of a run, and the default settings made it most of a frame's time.
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  // A small deflate state (about 24 KB instead of 256 KB): a window's rows
+  // repeat within a few kilobytes, and the writer should not weigh more
+  // than the window it pictures.
+  png_set_compression_window_bits(png, 12);
+  png_set_compression_mem_level(png, 4);
   png_write_info(png, info);
   for (int y = 0; y < view.height; ++y) {
     ConvertRow(view.data + std::ptrdiff_t(y) * view.stride, view.width, opaque, row);
