@@ -21,12 +21,15 @@ ScreenComposer& Composer() {
 
 }  // namespace
 
+// cairo hands out new image surfaces zeroed (from calloc, which for large
+// ones is fresh zero pages): not clearing them again keeps the pages that
+// nothing draws on, such as a window's under its children, from becoming
+// resident.
 Bitmap::Bitmap(int w, int h) : Object(Kind::Bitmap), width(w), height(h) {
   surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w > 0 ? w : 1, h > 0 ? h : 1);
   cairo_surface_flush(surface);
   data = cairo_image_surface_get_data(surface);
   stride = cairo_image_surface_get_stride(surface);
-  if (data) std::memset(data, 0, std::size_t(stride) * std::size_t(h > 0 ? h : 1));
 }
 
 Bitmap::~Bitmap() { cairo_surface_destroy(surface); }
