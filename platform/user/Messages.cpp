@@ -348,6 +348,28 @@ BOOL UpdateWindow(HWND handle) {
   return TRUE;
 }
 
+namespace {
+
+// Visible children cover their client areas in every picture of the window,
+// so its painting leaves them out (as WS_CLIPCHILDREN does): those pixels
+// would never be seen, and a surface's pages that nothing draws on are never
+// made resident. A child hidden, moved or destroyed invalidates its parent,
+// which then paints what it uncovered.
+void ExcludeVisibleChildren(const Window& window, HRGN region) {
+  const RECT client = ClientRectOnScreen(window);
+  for (HWND handle : window.children) {
+    auto child = FindWindow(handle);
+    if (!child || !child->Visible()) continue;
+    RECT covered = ClientRectOnScreen(*child);
+    OffsetRect(&covered, -client.left, -client.top);
+    HRGN piece = CreateRectRgnIndirect(&covered);
+    CombineRgn(region, region, piece, RGN_DIFF);
+    DeleteObject(piece);
+  }
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   auto w = FindWindow(handle);
   if (!w || !paint) return nullptr;
@@ -356,6 +378,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   CombineRgn(region, w->update, nullptr, RGN_COPY);
   GetRgnBox(region, &paint->rcPaint);
   CombineRgn(w->update, w->update, w->update, RGN_XOR);  // validated
+  ExcludeVisibleChildren(*w, region);
   paint->hdc = gdi::CreateWindowDC(handle, w->surface, region);
   DeleteObject(region);
   if (w->eraseNeeded) {
