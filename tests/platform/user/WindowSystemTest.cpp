@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/display/Display.h"
+#include "platform/gdi/GdiInternal.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/user/User.h"
@@ -266,6 +267,24 @@ TEST_F(WindowSystemTest, ASnapshotShowsWhatWasPainted) {
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(GetPixel(screen, 80, 80), RGB(0, 128, 255));
   ReleaseDC(nullptr, screen);
+}
+
+// A window's painting leaves out its visible children's client areas: its
+// surface there stays as made (zero) until a hidden child uncovers it.
+TEST_F(WindowSystemTest, PaintingLeavesVisibleChildrenOutUntilOneIsHidden) {
+  HWND top = TopLevel(20, 30, 120, 80);
+  HWND child = Child(top, 7, 10, 10, 50, 30);
+  user::PumpPendingMessages();
+  const auto surfacePixel = [&](int x, int y) {
+    const gdi::PixelView view = gdi::PixelsOf(user::FindWindow(top)->surface);
+    return reinterpret_cast<const std::uint32_t*>(view.data + std::size_t(y) * view.stride)[x];
+  };
+  const std::uint32_t painted = 0x000080FF;  // RGB(0, 128, 255) as GDI leaves it, alpha 0
+  EXPECT_EQ(surfacePixel(5, 5), painted);
+  EXPECT_EQ(surfacePixel(35, 25), 0u) << "painted under the child";
+  ShowWindow(child, SW_HIDE);
+  user::PumpPendingMessages();
+  EXPECT_EQ(surfacePixel(35, 25), painted) << "not painted when uncovered";
 }
 
 TEST_F(WindowSystemTest, LayeredWindowsShowTheirPerPixelContent) {
