@@ -34,6 +34,23 @@ void Frame(HDC dc, const RECT& r, int width, COLORREF color) {
   DeleteObject(brush);
 }
 
+// The caption (window rows 0 to the frame's top) onto `dc`, whose first row
+// is window row `top`: drawn whole on a small picture of its own, then the
+// rows the band holds copied.
+void DrawCaptionRows(HDC dc, const user::Window& window, int width, int top) {
+  if (top == 0) return DrawCaption(dc, window, width);
+  const RECT frame = user::FrameOf(window.style, window.exStyle, false);
+  HBITMAP caption = CreateCompatibleBitmap(nullptr, width, frame.top);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(source, caption);
+  BitBlt(source, 0, top, width, frame.top - top, dc, 0, 0, SRCCOPY);  // what is under the caption's own edges
+  DrawCaption(source, window, width);
+  BitBlt(dc, 0, 0, width, frame.top - top, source, 0, top, SRCCOPY);
+  SelectObject(source, previous);
+  DeleteDC(source);
+  DeleteObject(caption);
+}
+
 // Draws `window`'s client surface and its children onto `dc`, whose origin is
 // `origin` on the screen, inside `clip` (screen coordinates).
 void DrawClientTree(HDC dc, const user::Window& window, POINT origin, RECT clip) {
@@ -73,33 +90,38 @@ void DrawClientTree(HDC dc, const user::Window& window, POINT origin, RECT clip)
 
 HBITMAP ComposeWindow(HWND handle) {
   auto window = user::FindWindow(handle);
-  if (!window) return nullptr;
+  return window ? ComposeWindowRows(handle, 0, std::max<LONG>(1, window->rect.bottom - window->rect.top)) : nullptr;
+}
+
+HBITMAP ComposeWindowRows(HWND handle, int top, int rows) {
+  auto window = user::FindWindow(handle);
+  if (!window || rows <= 0) return nullptr;
   const int width = std::max<LONG>(1, window->rect.right - window->rect.left);
   const int height = std::max<LONG>(1, window->rect.bottom - window->rect.top);
-  HBITMAP picture = CreateCompatibleBitmap(nullptr, width, height);
-  if (window->layeredContentSet && window->layeredContent) {
-    HDC dc = CreateCompatibleDC(nullptr), source = CreateCompatibleDC(nullptr);
-    HGDIOBJ a = SelectObject(dc, picture), b = SelectObject(source, window->layeredContent);
-    BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    SelectObject(dc, a);
-    SelectObject(source, b);
-    DeleteDC(dc);
-    DeleteDC(source);
-    return picture;
-  }
+  HBITMAP picture = CreateCompatibleBitmap(nullptr, width, rows);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(dc, picture);
-  RECT all{0, 0, width, height};
-  HBRUSH face = CreateSolidBrush(kFrame);
-  FillRect(dc, &all, face);
-  DeleteObject(face);
-  const RECT frame = user::FrameOf(window->style, window->exStyle, false);
-  if (frame.left > 0) Frame(dc, all, 1, kBorder);
-  if ((window->style & WS_CAPTION) == WS_CAPTION) DrawCaption(dc, *window, width);
-  DrawClientTree(dc, *window, POINT{window->rect.left, window->rect.top}, window->rect);
+  if (window->layeredContentSet && window->layeredContent) {
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(source, window->layeredContent);
+    BitBlt(dc, 0, 0, width, rows, source, 0, top, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  } else {
+    // The whole window's rectangle, placed so that row `top` is the band's first.
+    const RECT all{0, -top, width, height - top};
+    HBRUSH face = CreateSolidBrush(kFrame);
+    FillRect(dc, &all, face);
+    DeleteObject(face);
+    const RECT frame = user::FrameOf(window->style, window->exStyle, false);
+    if (frame.left > 0) Frame(dc, all, 1, kBorder);
+    if ((window->style & WS_CAPTION) == WS_CAPTION && top < frame.top) DrawCaptionRows(dc, *window, width, top);
+    const RECT band{window->rect.left, window->rect.top + top, window->rect.right, window->rect.top + top + rows};
+    DrawClientTree(dc, *window, POINT{window->rect.left, window->rect.top + top}, band);
+    SetOpaque(picture, RECT{0, 0, width, rows});
+  }
   SelectObject(dc, previous);
   DeleteDC(dc);
-  SetOpaque(picture, all);
   return picture;
 }
 

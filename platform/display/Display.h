@@ -19,6 +19,8 @@ bool X11Active();
 // A picture of a top-level window at its outer size (opaque windows with
 // alpha 255), or of the screen. The caller deletes the bitmap.
 HBITMAP ComposeWindow(HWND window);
+// Window rows [top, top + rows) of that picture, the same pixels.
+HBITMAP ComposeWindowRows(HWND window, int top, int rows);
 HBITMAP ComposeScreen();
 // Draws again the part `screenPart` (screen coordinates) of a picture that
 // ComposeWindow made of the window at its present place and size, where

@@ -43,9 +43,10 @@ void ConvertRow(const unsigned char* in, int width, bool opaque, unsigned char* 
 
 // Writes the whole picture; false when libpng reports an error (it jumps back
 // here, so nothing with a destructor lives in this frame).
-bool WriteRows(png_structp png, png_infop info, const gdi::PixelView& view, bool opaque, unsigned char* row) {
+bool WriteRows(png_structp png, png_infop info, int width, int height, bool opaque,
+               const std::function<const std::uint8_t*(int y)>* source, unsigned char* row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, png_uint_32(view.width), png_uint_32(view.height), 8,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_color_16 white{};
@@ -61,8 +62,8 @@ bool WriteRows(png_structp png, png_infop info, const gdi::PixelView& view, bool
   png_set_compression_window_bits(png, 12);
   png_set_compression_mem_level(png, 4);
   png_write_info(png, info);
-  for (int y = 0; y < view.height; ++y) {
-    ConvertRow(view.data + std::ptrdiff_t(y) * view.stride, view.width, opaque, row);
+  for (int y = 0; y < height; ++y) {
+    ConvertRow((*source)(y), width, opaque, row);
     png_write_row(png, row);
   }
   png_write_end(png, info);
@@ -71,21 +72,28 @@ bool WriteRows(png_structp png, png_infop info, const gdi::PixelView& view, bool
 
 }  // namespace
 
-bool WritePngFile(const gdi::PixelView& view, const std::string& path) {
-  if (!view.data || view.width <= 0 || view.height <= 0) return false;
+bool WritePngFile(int width, int height, bool opaque, const std::function<const std::uint8_t*(int y)>& row,
+                  const std::string& path) {
+  if (width <= 0 || height <= 0) return false;
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool opaque = IsOpaque(view);
-  std::vector<unsigned char> row(std::size_t(view.width) * 4);
+  std::vector<unsigned char> converted(std::size_t(width) * 4);
   bool ok = false;
   if (info) {
     png_init_io(png, file.get());
-    ok = WriteRows(png, info, view, opaque, row.data());
+    ok = WriteRows(png, info, width, height, opaque, &row, converted.data());
   }
   png_destroy_write_struct(&png, &info);
   return ok;
+}
+
+bool WritePngFile(const gdi::PixelView& view, const std::string& path) {
+  if (!view.data) return false;
+  return WritePngFile(
+      view.width, view.height, IsOpaque(view), [&view](int y) { return view.data + std::ptrdiff_t(y) * view.stride; },
+      path);
 }
 
 }  // namespace win::display

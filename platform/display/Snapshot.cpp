@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "platform/display/Display.h"
 #include "platform/display/PngFile.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiInternal.h"
 #include "platform/kernel/CodePage.h"
 #include "platform/user/WindowSystem.h"
@@ -82,12 +84,35 @@ std::string WindowTreeJson() {
 
 bool WritePng(HBITMAP picture, const std::string& path) { return WritePngFile(gdi::PixelsOf(picture), path); }
 
+// Composed and written a band of rows at a time, so that a snapshot never
+// holds a whole second picture of the window (a layered window's own
+// picture is whole already, and may not be opaque).
 bool SnapshotWindow(HWND window, const std::string& path) {
-  HBITMAP picture = ComposeWindow(window);
-  if (!picture) return false;
-  const bool ok = WritePng(picture, path);
-  DeleteObject(picture);
-  return ok;
+  auto w = user::FindWindow(window);
+  if (!w) return false;
+  if (w->layeredContentSet) {
+    HBITMAP picture = ComposeWindow(window);
+    const bool ok = WritePng(picture, path);
+    DeleteObject(picture);
+    return ok;
+  }
+  constexpr int kBandRows = 32;
+  const int width = std::max<LONG>(1, w->rect.right - w->rect.left);
+  const int height = std::max<LONG>(1, w->rect.bottom - w->rect.top);
+  UniqueHbitmap band;
+  int bandTop = 0;
+  gdi::PixelView pixels{};
+  return WritePngFile(
+      width, height, true,
+      [&](int y) {
+        if (!band || y >= bandTop + kBandRows) {
+          bandTop = y;
+          band.reset(ComposeWindowRows(window, y, std::min(kBandRows, height - y)));
+          pixels = gdi::PixelsOf(band.get());
+        }
+        return pixels.data + std::ptrdiff_t(y - bandTop) * pixels.stride;
+      },
+      path);
 }
 
 bool SnapshotScreen(const std::string& path) {

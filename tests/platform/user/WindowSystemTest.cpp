@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -267,6 +268,40 @@ TEST_F(WindowSystemTest, ASnapshotShowsWhatWasPainted) {
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(GetPixel(screen, 80, 80), RGB(0, 128, 255));
   ReleaseDC(nullptr, screen);
+}
+
+// Any band of rows of a window's picture, the caption's included, is those
+// rows of the whole picture; a snapshot written band by band reads back as
+// the whole picture.
+TEST_F(WindowSystemTest, BandsOfAWindowsPictureAreItsRows) {
+  HWND top = TopLevel(20, 30, 120, 80);
+  Child(top, 7, 10, 10, 50, 30);
+  user::PumpPendingMessages();
+  HBITMAP whole = display::ComposeWindow(top);
+  const gdi::PixelView all = gdi::PixelsOf(whole);
+  const auto row = [](const gdi::PixelView& view, int y) {
+    const auto* start = reinterpret_cast<const std::uint32_t*>(view.data + std::size_t(y) * view.stride);
+    return std::vector<std::uint32_t>(start, start + view.width);
+  };
+  for (const auto& [first, rows] :
+       {std::pair{0, 80}, std::pair{0, 3}, std::pair{5, 7}, std::pair{20, 13}, std::pair{26, 30}, std::pair{79, 1}}) {
+    HBITMAP band = display::ComposeWindowRows(top, first, rows);
+    const gdi::PixelView part = gdi::PixelsOf(band);
+    for (int y = 0; y < rows; ++y) EXPECT_EQ(row(part, y), row(all, first + y)) << "band at " << first << ", row " << y;
+    DeleteObject(band);
+  }
+
+  const auto path = std::filesystem::temp_directory_path() / "lumbrix-band-test.png";
+  ASSERT_TRUE(display::SnapshotWindow(top, path.string()));
+  cairo_surface_t* read = cairo_image_surface_create_from_png(path.string().c_str());
+  ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+  const gdi::PixelView back{cairo_image_surface_get_data(read), cairo_image_surface_get_width(read),
+                            cairo_image_surface_get_height(read), cairo_image_surface_get_stride(read)};
+  ASSERT_EQ(back.height, 80);
+  for (int y = 0; y < 80; ++y) EXPECT_EQ(row(back, y), row(all, y)) << "row " << y;
+  cairo_surface_destroy(read);
+  std::filesystem::remove(path);
+  DeleteObject(whole);
 }
 
 // A window's painting leaves out its visible children's client areas: its
