@@ -1,7 +1,10 @@
 #include "platform/inet/CurlProcess.h"
 
+#include <openssl/ssl.h>
+
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace win::inet {
 
@@ -17,6 +20,17 @@ std::string SystemBundle() {
   std::string result = path ? path : "/etc/ssl/certs/ca-certificates.crt";
   curl_easy_cleanup(probe);
   return result;
+}
+
+// libcurl starts OpenSSL with its tables of error texts, about half a
+// megabyte resident that a launcher speaking plain HTTP to its service
+// never reads. Started first without them, OpenSSL keeps them unloaded: a
+// TLS failure then shows OpenSSL's numbered reason, while libcurl's own
+// texts and the certificate checks' reasons stay words.
+void StartOpenSslWithoutErrorTexts() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  if (info && info->ssl_version && std::string_view(info->ssl_version).starts_with("OpenSSL"))
+    OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -35,6 +49,7 @@ CurlProcess& CurlProcess::Get() {
 }
 
 CurlProcess::CurlProcess() {
+  StartOpenSslWithoutErrorTexts();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   share_ = curl_share_init();
   curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
