@@ -1,5 +1,7 @@
 #include "launcher/Launcher.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -42,6 +44,10 @@ void ExitRoutine() {
 }  // namespace
 
 int RunLauncher(LauncherOptions options) {
+  // The service is asked on a thread of its own (below); with one malloc
+  // arena for the process, what that thread allocated and freed is reused by
+  // the main thread instead of staying resident in an arena of its own.
+  mallopt(M_ARENA_MAX, 1);
   // The run time: the executable's resources, the display and the toolkit's controls.
   RegisterResources();
   win::display::Initialize(options.useX11);
