@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -64,7 +65,7 @@ int RunLauncher(LauncherOptions options) {
   SkinKitStartup();
   MarqueeLabel::ModuleStartup();
 
-  auto endProcess = options.endProcess ? options.endProcess : [](int code) { std::exit(code); };
+  auto endProcess = options.endProcess ? options.endProcess : [](int code) { EndLauncherProcess(code); };
   MainWindow window(options.settings,
                     [&](MainWindow& created) { ShowServiceInformation(created, *globals, endProcess); });
   if (!window.Create()) return 1;
@@ -73,6 +74,16 @@ int RunLauncher(LauncherOptions options) {
   win::RunModalLoop(window.Handle());
   ExitRoutine();
   return 0;
+}
+
+void EndLauncherProcess(int exitCode) {
+  ExitRoutine();
+#if defined(__SANITIZE_ADDRESS__)
+  std::exit(exitCode);
+#else
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+#endif
 }
 
 }  // namespace lumbrix

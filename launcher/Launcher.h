@@ -25,4 +25,12 @@ struct LauncherOptions {
 // Runs the launcher until its main window closes; returns the exit code.
 int RunLauncher(LauncherOptions options);
 
+// Ends the process once the launcher is done: the exit routine closes the
+// windows and releases the global objects, the standard streams are
+// flushed, and the libraries' own teardown (TLS, text, graphics) is skipped:
+// it only frees memory the system takes back, and touching its code made
+// the end of a run the peak of resident memory. Under the address sanitizer
+// the process ends normally, so that its leak check runs.
+[[noreturn]] void EndLauncherProcess(int exitCode);
+
 }  // namespace lumbrix

@@ -39,5 +39,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumbrix: %s\n", problem.c_str());
     return 1;
   }
-  return lumbrix::RunLauncher(lumbrix::LauncherOptions{});
+  lumbrix::EndLauncherProcess(lumbrix::RunLauncher(lumbrix::LauncherOptions{}));
 }

@@ -193,9 +193,9 @@ int main(int argc, char** argv) {
   launcher.onShown = [&](lumbrix::MainWindow& window) { recorder.SetMainWindow(window.Handle()); };
   launcher.endProcess = [&](int code) {
     recorder.Finish(code);
-    std::exit(code);
+    lumbrix::EndLauncherProcess(code);
   };
   const int code = lumbrix::RunLauncher(launcher);
   recorder.Finish(code);
-  return code;
+  lumbrix::EndLauncherProcess(code);
 }
