@@ -198,14 +198,27 @@ UniqueHbitmap DrawWholeFrame(PictureState& s, std::size_t index, const RECT& box
   return pixels;
 }
 
-// Decodes and keeps the frame the first time it is to be shown.
+// Decodes and keeps the frame the first time it is to be shown. A later
+// frame is kept as its change from the frame before, so the first one is
+// kept by then too.
 void DrawFrame(HWND window, PictureState& s, std::size_t index) {
   if (s.frames.Drawn(index) || !s.Loaded()) return;
+  if (index > 0 && !s.frames.Drawn(0)) DrawFrame(window, s, 0);
   RECT box;
   GetClientRect(window, &box);
   if (UniqueHbitmap whole = DrawWholeFrame(s, index, box)) s.frames.Keep(index, std::move(whole));
   else s.frames.MarkBroken(index);
   if (s.frames.AllDrawn()) s.ReleaseImage();
+}
+
+// A GIF's first frame is drawn straight into the box's own pixels, without
+// a copy, until a second frame is due and needs it kept (a still GIF never
+// keeps one): the same pixels, decoded again at each paint that shows it.
+bool DrawFirstGifFrameInto(HDC dc, PictureState& s) {
+  const gdi::PixelView out = gdi::PixelsOfDC(dc);
+  if (!out.data || !s.gif->Draw(0, out.data, out.width, out.height, out.stride)) return false;
+  gdi::MarkBitmapDirty(gdi::BitmapOfDC(dc));
+  return true;
 }
 
 void ScheduleNext(HWND window, const PictureState& s) {
@@ -223,12 +236,20 @@ void Paint(HWND window) {
     ScheduleNext(window, *s);
   }
   const bool any = s->frames.Count() > 0;
-  if (any) DrawFrame(window, *s, s->shown);
+  const bool firstUnkept = any && s->shown == 0 && s->gif && !s->frames.Drawn(0);
+  if (any && !firstUnkept) DrawFrame(window, *s, s->shown);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (!any || !s->frames.Drawn(s->shown) || s->frames.Broken(s->shown))
+  if (firstUnkept) {
+    if (!DrawFirstGifFrameInto(dc, *s)) {
+      s->frames.MarkBroken(0);
+      FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    }
+  } else if (!any || !s->frames.Drawn(s->shown) || s->frames.Broken(s->shown)) {
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-  else s->frames.DrawOnto(dc, s->shown);
+  } else {
+    s->frames.DrawOnto(dc, s->shown);
+  }
   EndPaint(window, &ps);
 }
 
