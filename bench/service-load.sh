@@ -9,7 +9,7 @@
 set -euo pipefail
 build=${1:-build}
 seconds=${2:-4}
-rounds=${3:-3}
+rounds=${3:-5}
 service="$build/server/lumbrix-service"
 work=$(mktemp -d)
 pids=()

@@ -146,10 +146,12 @@ std::optional<Application> AppDatabase::Find(const std::string& id) {
     return std::nullopt;
   }
   sqlite3_reset(find_);
-  sqlite3_bind_text(find_, 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
+  // Static: `id` outlives the statement's use of it, which ends at the reset.
+  sqlite3_bind_text(find_, 1, id.c_str(), int(id.size()), SQLITE_STATIC);
   std::optional<Application> found;
   if (sqlite3_step(find_) == SQLITE_ROW) found = RowOf(find_);
   sqlite3_reset(find_);
+  sqlite3_clear_bindings(find_);
   return found;
 }
 
